@@ -1,0 +1,162 @@
+#include "config/setup_file.h"
+
+#include <cstdlib>
+
+#include "config/controls.h"
+#include "core/startup.h"
+#include "core/text.h"
+#include "platform/audio.h"
+#include "platform/files.h"
+
+int Settings[100];
+std::vector<std::string> AudioDriverNames;
+
+namespace {
+
+// Set when the file named an audio driver, so the automatic choice is skipped.
+bool DriverGiven = false;
+
+struct DefaultSetting {
+  int number;
+  int value;
+};
+constexpr DefaultSetting SettingDefaults[] = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 800}, {6, 600},
+                                              {7, 0}, {11, 50}, {12, 50}, {13, 50}, {14, 0}};
+
+constexpr const char* EngineLines[3] = {"GFX Engine = OpenGL", "GFX Engine = DX9", "GFX Engine = DX7"};
+
+// The absolute value as the file's numbers are read; the most negative
+// number has none and wraps onto itself.
+int AbsInt(std::int32_t v) {
+  return v < 0 ? static_cast<int>(0u - static_cast<std::uint32_t>(v)) : v;
+}
+
+std::string DriverName(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= AudioDriverNames.size()) return "";
+  return AudioDriverNames[static_cast<std::size_t>(index)];
+}
+
+void ApplyLine(const std::string& line) {
+  std::string key = Upper(Trim(FieldOf(line, "=", 1)));
+  std::string value = Trim(FieldOf(line, "=", 2));
+  std::string upper = Upper(value);
+  if (key == "AUDIODRIVER") {
+    DriverGiven = true;
+    for (std::size_t i = 0; i < AudioDriverNames.size(); i++)
+      if (AudioDriverNames[i] == value) Settings[14] = static_cast<int>(i);
+  } else if (key == "FULLSCREEN") {
+    if (upper == "TRUE" || upper == "ON") {
+      Settings[1] = 1;
+      LogLine("\tSetting to Fullscreen");
+    }
+  } else if (key == "GFX ENGINE" || key == "GFXENGINE") {
+    if (upper == "DX9") {
+      Settings[3] = 1;
+      LogLine("\tDirectX 9 Mode");
+    } else if (upper == "DX7") {
+      Settings[3] = 2;
+      LogLine("\tDirectX 7 Mode");
+    }
+  } else if (key == "WIDTH") {
+    Settings[5] = AbsInt(ParseInt(value));
+  } else if (key == "HEIGHT") {
+    Settings[6] = AbsInt(ParseInt(value));
+  } else if (key == "ESS") {
+    // Deliberately only the key counts: ESS=0 switches it on too, and
+    // existing files rely on that.
+    Settings[7] = 1;
+    LogLine("\tAssuming Emergency Slow System values.");
+  } else if (key == "KEY") {
+    int slot = AbsInt(ParseInt(FieldOf(value, ",", 1)));
+    int code = AbsInt(ParseInt(FieldOf(value, ",", 2)));
+    if (slot >= 0 && slot <= 99) Bindings[slot] = code;
+  } else if (key == "MASTER") {
+    Settings[11] = AbsInt(ParseInt(value));
+  } else if (key == "SOUND") {
+    Settings[12] = AbsInt(ParseInt(value));
+  } else if (key == "MUSIC") {
+    Settings[13] = AbsInt(ParseInt(value));
+  }
+}
+
+}  // namespace
+
+void StoreDefaultSettings() {
+  for (int& s : Settings) s = 0;
+  for (const DefaultSetting& d : SettingDefaults) Settings[d.number] = d.value;
+  DriverGiven = false;
+}
+
+void ReadSetupFile() {
+  DriverGiven = false;
+  if (plat::FileType("Setup.ini") != 1) return;
+  std::string data;
+  // A file that is there but cannot be read leaves the settings as they are.
+  if (!plat::ReadFile("Setup.ini", data)) return;
+  LogLine("\tReading Setup File");
+  for (const std::string& line : SplitLines(data)) ApplyLine(line);
+}
+
+void ChooseAudioDriver() {
+  if (!DriverGiven) {
+    bool mark = false;
+    for (std::size_t i = 0; i < AudioDriverNames.size(); i++) {
+      std::string n6 = Upper(Left(AudioDriverNames[i], 6));
+      std::string n4 = Upper(Left(AudioDriverNames[i], 4));
+      if (n6 == "OPENAL" && !mark) {
+        Settings[14] = static_cast<int>(i);
+        mark = true;
+      }
+      if (n4 == "FREE" && !mark) {
+        Settings[14] = static_cast<int>(i);
+        mark = true;
+      }
+      if (n6 == "DIRECT") {
+        Settings[14] = static_cast<int>(i);
+        mark = true;
+      }
+    }
+  }
+  LogLine("Setting Audio Driver");
+  std::string name = DriverName(Settings[14]);
+  if (!name.empty() && plat::AudioDriverExists(name)) {
+    if (Upper(Left(name, 6)) != "OPENAL" || plat::EnableOpenAL()) plat::SetAudioDriver(name);
+  }
+  LogLine("Set Audio Driver");
+  LogLine("");
+  LogLine("\tRequested Resolution : " + std::to_string(Settings[5]) + "x" + std::to_string(Settings[6]));
+  LogLine("\tSetup Loaded");
+  LogLine("");
+}
+
+std::string SetupFileText() {
+  std::vector<std::string> lines;
+  lines.push_back("[Graphics]");
+  lines.push_back(Settings[1] == 1 ? "Fullscreen = True" : "Fullscreen = False");
+  if (Settings[3] >= 0 && Settings[3] <= 2) lines.push_back(EngineLines[Settings[3]]);
+  lines.push_back("Width=" + std::to_string(Settings[5]));
+  lines.push_back("Height=" + std::to_string(Settings[6]));
+  if (Settings[7] == 1)
+    lines.push_back("ESS=1 ; This is a slow system, and things must run a wee bit slower for it.  Awww..");
+  lines.push_back("");
+  lines.push_back("[Audio]");
+  lines.push_back("Master = " + std::to_string(Settings[11]));
+  lines.push_back("Sound = " + std::to_string(Settings[12]));
+  lines.push_back("Music = " + std::to_string(Settings[13]));
+  lines.push_back("AudioDriver = " + DriverName(Settings[14]));
+  for (const std::string& name : AudioDriverNames) lines.push_back("; AudioDriver = " + name);
+  lines.push_back("");
+  lines.push_back("[Controls]");
+  for (int i = 0; i <= 99; i++)
+    if (Bindings[i] > 0) lines.push_back("Key=" + std::to_string(i) + "," + std::to_string(Bindings[i]));
+  return JoinLines(lines);
+}
+
+void SaveSetup() {
+  plat::ChangeDir("..");
+  // Written whole to a temporary file and renamed over the old one, so a
+  // crash or a full disk never leaves a truncated Setup.ini behind. A
+  // failure keeps the old file and the settings in memory.
+  plat::WriteFileAtomic("Setup.ini", SetupFileText());
+  plat::ChangeDir(GameFolder());
+}

@@ -1,0 +1,13 @@
+#pragma once
+// What makes this build this game of the series. Every game is the same
+// framework with its own constants here and its own data folder.
+
+// The game's number in its series; its last three digits name the game
+// folder inside Files/.
+constexpr int GameNumber = 214;
+constexpr const char* FamilyPrefix = "Quillon 50 -";
+constexpr const char* GameTitle = "Zorvel Keep";
+// Used only to build the score-scrambling key.
+constexpr const char* SecondTitle = "Tumbly Narr";
+// 1 makes the online score page of the title screen reachable.
+constexpr int OnlineEnabled = 0;

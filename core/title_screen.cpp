@@ -1,0 +1,68 @@
+#include "core/title_screen.h"
+
+#include "core/startup.h"
+#include "platform/input.h"
+
+std::string MotdLines[20];
+int MotdCount = 0;
+std::string AboutLines[100];
+int AboutLineCount = 0;
+int Page = 0, Slide = 0, ClickLatch = 0, StartHeld = 0, StartLatch = 0, EscapeLatch = 0, PrevEditField = 0;
+
+namespace {
+constexpr const char* AboutText[32] = {
+    "A Game by Morvanek",
+    "zorvelkeep.example.org | quillon50.example.org",
+    "",
+    "-=-=--=-=-=-=-=-=-=-=-",
+    "Instructions",
+    "",
+    "This is a test engine.",
+    "As such, it has no rules.",
+    "but it's nice to know",
+    "that this will shortly be",
+    "another new game.",
+    "-=-=--=-=-=-=-=-=-=-=-",
+    "",
+    "Credits",
+    "",
+    "Game",
+    "Made with C++20 and SDL2",
+    "using Morvanek's Framework",
+    "",
+    "Graphics",
+    "Font : SVBasicManual by the DejaVu fonts team",
+    "Font : November by the DejaVu fonts team",
+    "Font : Blue Highway by the DejaVu fonts team",
+    "Font : Acknowledge TT by the DejaVu fonts team",
+    "All other graphics by Morvanek",
+    "",
+    "Music/SFX by Morvanek",
+    "",
+    "Additional Sound Effects",
+    "created using",
+    "the studio's own synthesiser",
+    "zorvelkeep.example.org/synth",
+};
+}  // namespace
+
+void FillAboutLines() {
+  for (std::string& l : AboutLines) l.clear();
+  AboutLineCount = 1;
+  for (const char* line : AboutText) AboutLines[AboutLineCount++] = line;
+}
+
+void ResetTitleState() {
+  Page = Slide = ClickLatch = StartHeld = StartLatch = EscapeLatch = PrevEditField = 0;
+  for (std::string& l : MotdLines) l.clear();
+  MotdCount = 0;
+}
+
+// Until the full title screen exists: the panel's slide counter and a game
+// started by Return, with the latch that stops a held key starting another.
+void TitleScreenFrame() {
+  if (Slide < 32) Slide++;
+  if (StartHeld == 1 && StartLatch == 0) RunGame();
+  StartHeld = plat::KeyDown(13) ? 1 : 0;
+  if (StartHeld == 0) StartLatch = 0;
+}

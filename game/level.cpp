@@ -1,0 +1,7 @@
+#include "game/level.h"
+
+int LevelGrid[1000];
+
+void ResetLevelGrid() {
+  for (int& c : LevelGrid) c = 0;
+}

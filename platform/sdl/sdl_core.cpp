@@ -1,0 +1,160 @@
+// The real back end's clock, process and event pump.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "platform/process.h"
+#include "platform/sdl/sdl_internal.h"
+#include "platform/shared/input_state.h"
+
+namespace {
+
+bool Started = false;
+
+struct KeyMap {
+  SDL_Keycode sdl;
+  int vk;
+};
+
+// SDL key codes to Windows virtual-key codes. Letters and digits are mapped
+// by range in VirtualKeyOf; everything else is here.
+constexpr KeyMap KeyTable[] = {
+    {SDLK_BACKSPACE, 8},     {SDLK_TAB, 9},          {SDLK_CLEAR, 12},        {SDLK_RETURN, 13},
+    {SDLK_KP_ENTER, 13},     {SDLK_PAUSE, 19},       {SDLK_CAPSLOCK, 20},     {SDLK_ESCAPE, 27},
+    {SDLK_SPACE, 32},        {SDLK_PAGEUP, 33},      {SDLK_PAGEDOWN, 34},     {SDLK_END, 35},
+    {SDLK_HOME, 36},         {SDLK_LEFT, 37},        {SDLK_UP, 38},           {SDLK_RIGHT, 39},
+    {SDLK_DOWN, 40},         {SDLK_PRINTSCREEN, 44}, {SDLK_INSERT, 45},       {SDLK_DELETE, 46},
+    {SDLK_LGUI, 91},         {SDLK_RGUI, 92},        {SDLK_APPLICATION, 93}, {SDLK_KP_0, 96},
+    {SDLK_KP_1, 97},         {SDLK_KP_2, 98},        {SDLK_KP_3, 99},         {SDLK_KP_4, 100},
+    {SDLK_KP_5, 101},        {SDLK_KP_6, 102},       {SDLK_KP_7, 103},        {SDLK_KP_8, 104},
+    {SDLK_KP_9, 105},        {SDLK_KP_MULTIPLY, 106}, {SDLK_KP_PLUS, 107},    {SDLK_KP_MINUS, 109},
+    {SDLK_KP_PERIOD, 110},   {SDLK_KP_DIVIDE, 111},  {SDLK_F1, 112},          {SDLK_F2, 113},
+    {SDLK_F3, 114},          {SDLK_F4, 115},         {SDLK_F5, 116},          {SDLK_F6, 117},
+    {SDLK_F7, 118},          {SDLK_F8, 119},         {SDLK_F9, 120},          {SDLK_F10, 121},
+    {SDLK_F11, 122},         {SDLK_F12, 123},        {SDLK_NUMLOCKCLEAR, 144}, {SDLK_SCROLLLOCK, 145},
+    {SDLK_LSHIFT, 160},      {SDLK_RSHIFT, 161},     {SDLK_LCTRL, 162},       {SDLK_RCTRL, 163},
+    {SDLK_LALT, 164},        {SDLK_RALT, 165},       {SDLK_SEMICOLON, 186},   {SDLK_EQUALS, 187},
+    {SDLK_COMMA, 188},       {SDLK_MINUS, 189},      {SDLK_PERIOD, 190},      {SDLK_SLASH, 191},
+    {SDLK_BACKQUOTE, 192},   {SDLK_LEFTBRACKET, 219}, {SDLK_BACKSLASH, 220},  {SDLK_RIGHTBRACKET, 221},
+    {SDLK_QUOTE, 222},
+};
+
+int VirtualKeyOf(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return 65 + (key - SDLK_a);
+  if (key >= SDLK_0 && key <= SDLK_9) return 48 + (key - SDLK_0);
+  for (const KeyMap& m : KeyTable)
+    if (m.sdl == key) return m.vk;
+  return 0;
+}
+
+// The generic shift, control and alt codes are held while either side is.
+void SetKey(int vk, bool down) {
+  if (vk == 0) return;
+  if (down) plat::InputKeyDown(vk);
+  else plat::InputKeyUp(vk);
+  int generic = (vk == 160 || vk == 161) ? 16 : (vk == 162 || vk == 163) ? 17 : (vk == 164 || vk == 165) ? 18 : 0;
+  if (generic) {
+    bool any = plat::KeyDown(generic == 16 ? 160 : generic == 17 ? 162 : 164) ||
+               plat::KeyDown(generic == 16 ? 161 : generic == 17 ? 163 : 165);
+    if (any) plat::InputKeyDown(generic);
+    else plat::InputKeyUp(generic);
+  }
+}
+
+int MouseButtonOf(Uint8 b) {
+  if (b == SDL_BUTTON_LEFT) return 1;
+  if (b == SDL_BUTTON_RIGHT) return 2;
+  if (b == SDL_BUTTON_MIDDLE) return 3;
+  return 0;
+}
+
+}  // namespace
+
+namespace plat {
+
+bool Startup() {
+  if (Started) return true;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+  Started = true;
+  sdlplat::UpdateJoysticks();
+  return true;
+}
+
+void EndProcess(int code) {
+  if (Started) SDL_Quit();
+  std::exit(code);
+}
+
+void DebugTrace(const std::string& text) {
+#ifndef NDEBUG
+  std::fprintf(stderr, "%s\n", text.c_str());
+#else
+  (void)text;
+#endif
+}
+
+std::uint32_t Millisecs() { return SDL_GetTicks(); }
+
+void SleepMs(int ms) {
+  if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+}
+
+void PollEvents() {
+  if (!Started) return;
+  SDL_Event ev;
+  while (SDL_PollEvent(&ev)) {
+    switch (ev.type) {
+      case SDL_QUIT:
+        Input.closeRequest = true;
+        break;
+      case SDL_KEYDOWN: {
+        int vk = VirtualKeyOf(ev.key.keysym.sym);
+        if (!ev.key.repeat) SetKey(vk, true);
+        // Editing keys also reach the typed-character queue, repeats included,
+        // as line editing expects them there.
+        if (vk == 8 || vk == 13 || vk == 27) InputTypeChar(vk);
+        break;
+      }
+      case SDL_KEYUP:
+        SetKey(VirtualKeyOf(ev.key.keysym.sym), false);
+        break;
+      case SDL_TEXTINPUT: {
+        // Text arrives as UTF-8; characters above 255 keep their low byte.
+        const unsigned char* s = reinterpret_cast<const unsigned char*>(ev.text.text);
+        while (*s) {
+          unsigned code = *s;
+          int extra = code >= 0xF0 ? 3 : code >= 0xE0 ? 2 : code >= 0xC0 ? 1 : 0;
+          if (extra) code &= (0x3F >> extra);
+          s++;
+          for (int i = 0; i < extra && (*s & 0xC0) == 0x80; i++, s++) code = (code << 6) | (*s & 0x3F);
+          InputTypeChar(static_cast<int>(code & 0xFF));
+        }
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        sdlplat::WindowToVirtual(ev.motion.x, ev.motion.y, Input.mouseX, Input.mouseY);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        InputMouseButton(MouseButtonOf(ev.button.button), ev.type == SDL_MOUSEBUTTONDOWN);
+        break;
+      case SDL_JOYDEVICEADDED:
+      case SDL_JOYDEVICEREMOVED:
+        sdlplat::JoystickEvent(ev);
+        break;
+      default:
+        break;
+    }
+  }
+  sdlplat::UpdateJoysticks();
+}
+
+}  // namespace plat

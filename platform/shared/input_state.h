@@ -1,0 +1,40 @@
+#pragma once
+// The input state both back ends feed: the real one from SDL events, the
+// headless one from a script. The plat:: input queries read it.
+#include <deque>
+#include <string>
+
+namespace plat {
+
+constexpr int MaxJoysticks = 4;
+constexpr int MaxJoyButtons = 32;
+
+struct JoyState {
+  bool present = false;
+  std::string name;
+  int buttons = 0;
+  float axis[6] = {};
+  float hat = -1.0f;
+  bool button[MaxJoyButtons] = {};
+};
+
+struct InputState {
+  bool keyDown[256] = {};
+  int keyHits[256] = {};
+  std::deque<int> chars;
+  bool mouseDown[4] = {};
+  int mouseHits[4] = {};
+  float mouseX = 0, mouseY = 0;
+  bool closeRequest = false;
+  JoyState joy[MaxJoysticks];
+};
+
+extern InputState Input;
+
+void ResetInputState();
+void InputKeyDown(int code);
+void InputKeyUp(int code);
+void InputTypeChar(int byte);
+void InputMouseButton(int button, bool down);
+
+}  // namespace plat

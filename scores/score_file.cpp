@@ -1,0 +1,5 @@
+#include "scores/score_file.h"
+
+void LoadScores() {}
+void SaveScores() {}
+void ResetScoreLists() {}

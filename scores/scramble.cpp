@@ -1,0 +1,3 @@
+#include "scores/scramble.h"
+
+void BuildDefaultKey() {}

@@ -1,0 +1,5 @@
+#pragma once
+// Scrambling of score-file lines.
+
+// Builds the default scrambling key from the build constants.
+void BuildDefaultKey();

@@ -1,0 +1,6 @@
+#pragma once
+// Leaving the program: saves, the closing page, and the end of the process.
+
+// Saves the set-up and score files, shows the closing page and ends the
+// process with exit code 0. Never returns.
+[[noreturn]] void CloseUp();
