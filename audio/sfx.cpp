@@ -11,3 +11,5 @@ void ResetSfxTables() {
   }
   for (plat::SoundId& s : SfxSounds) s = 0;
 }
+
+void PlaySfx(int, float, float, float) {}

@@ -10,3 +10,6 @@ extern float SlotVolumes[260];
 extern plat::SoundId SfxSounds[201];
 
 void ResetSfxTables();
+
+// Plays effect number effect (0..200) on the next slot of the pool.
+void PlaySfx(int effect, float rate, float volume, float pan);

@@ -32,3 +32,19 @@ void ScanJoysticks() {
     JoyRestX[j] = JoyRestY[j] = JoyRestZ[j] = JoyRestU[j] = JoyRestV[j] = JoyRestR[j] = 0;
   }
 }
+
+// Reading inputs comes with the joystick work; until then keys only.
+int BindingDown(int code) { return (code >= 10 && code <= 254 && plat::KeyDown(code)) ? 1 : 0; }
+
+int ControlDown(int control, int player) {
+  int slot = (player - 1) * 20 + control;
+  return (slot >= 0 && slot <= 100) ? BindingDown(Bindings[slot]) : 0;
+}
+
+int CaptureInput() {
+  for (int code = 10; code <= 254; code++)
+    if (plat::KeyDown(code)) return code;
+  return 0;
+}
+
+std::string KeyName(int code) { return std::to_string(code); }

@@ -19,3 +19,12 @@ void StoreDefaultBindings();
 
 // Finds the joysticks and records where each one rests.
 void ScanJoysticks();
+
+// 1 when control c of player p is held now.
+int ControlDown(int control, int player);
+// 1 when the input with this binding code is held now.
+int BindingDown(int code);
+// The code of an input held at this moment, or 0.
+int CaptureInput();
+// The display name of an input.
+std::string KeyName(int code);

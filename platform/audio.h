@@ -18,4 +18,21 @@ bool SetAudioDriver(const std::string& name);
 // Loads the OpenAL library; false when it cannot open a device.
 bool EnableOpenAL();
 
+// Loads a WAV or OGG Vorbis sound (played once, no looping); 0 when the
+// file is missing, unreadable or in a format not understood.
+SoundId LoadSound(const std::string& path);
+void FreeSound(SoundId sound);
+
+// A new channel of the current driver; 0 when none can be had.
+ChannelId AllocChannel();
+// Prepares the sound to play from its start on the channel, paused.
+void CueSound(SoundId sound, ChannelId channel);
+bool ChannelPlaying(ChannelId channel);
+void StopChannel(ChannelId channel);
+// volume 0..1, pan -1 (left)..1 (right), rate a speed factor (1 as recorded).
+void SetChannelVolume(ChannelId channel, float volume);
+void SetChannelPan(ChannelId channel, float pan);
+void SetChannelRate(ChannelId channel, float rate);
+void ResumeChannel(ChannelId channel);
+
 }  // namespace plat

@@ -54,4 +54,16 @@ bool SetAudioDriver(const std::string& name) {
 
 bool EnableOpenAL() { return headless::OpenAlWorks; }
 
+// Channels are not built yet: nothing loads and nothing plays.
+SoundId LoadSound(const std::string&) { return 0; }
+void FreeSound(SoundId) {}
+ChannelId AllocChannel() { return 0; }
+void CueSound(SoundId, ChannelId) {}
+bool ChannelPlaying(ChannelId) { return false; }
+void StopChannel(ChannelId) {}
+void SetChannelVolume(ChannelId, float) {}
+void SetChannelPan(ChannelId, float) {}
+void SetChannelRate(ChannelId, float) {}
+void ResumeChannel(ChannelId) {}
+
 }  // namespace plat
