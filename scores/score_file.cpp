@@ -1,5 +1,150 @@
 #include "scores/score_file.h"
 
-void LoadScores() {}
-void SaveScores() {}
-void ResetScoreLists() {}
+#include <climits>
+#include <vector>
+
+#include "core/text.h"
+#include "platform/files.h"
+#include "scores/scramble.h"
+
+ScoreList LocalScores;
+ScoreList OnlineScores;
+std::string UserName;
+std::string UserPassword;
+std::string PlayerName = "Player";
+int TableMode = 0;
+int TableLevel = 0;
+int TableFlags = 0;
+
+namespace {
+
+constexpr const char* Bar = "|";
+
+// The file keeps 32-bit fields as their absolute value. The one value
+// without a positive counterpart becomes the largest positive one.
+std::int32_t Absolute(std::int32_t v) {
+  if (v == INT32_MIN) return INT32_MAX;
+  return v < 0 ? -v : v;
+}
+
+// A name holding "|" or the marker would split into the wrong fields on
+// reload and shift every number after it. Such a name is written with each
+// "|" as "_" and each marker's leading "~" as "_", so the record comes back
+// whole with that slightly changed name. Names cannot hold characters above
+// 255: texts are bytes, and typed text arrives as its low byte.
+std::string SafeName(const std::string& name) {
+  std::string out = name;
+  for (char& c : out)
+    if (c == '|') c = '_';
+  for (std::size_t p = out.find(BestsMarker); p != std::string::npos; p = out.find(BestsMarker))
+    out[p] = '_';
+  return out;
+}
+
+}  // namespace
+
+int Scores::Compare(const Scores& other) const {
+  if (other.Timestamp > Timestamp) return 1;
+  if (other.Timestamp < Timestamp) return -1;
+  return 0;
+}
+
+void SortScores(ScoreList& list) {
+  // std::list::sort is stable.
+  list.sort([](const Scores& a, const Scores& b) { return a.Compare(b) < 0; });
+}
+
+std::string RecordLine(const Scores& r) {
+  return std::to_string(r.Score) + Bar + SafeName(r.Name) + Bar + std::to_string(r.Badges) + Bar +
+         std::to_string(r.Timestamp) + Bar + std::to_string(r.Level) + Bar +
+         std::to_string(r.GameMode) + Bar + std::to_string(r.GameFlags) + Bar +
+         std::to_string(r.Quit);
+}
+
+std::string BestsLine(const Scores& r) {
+  std::string out;
+  for (int i = 1; i <= 30; i++) {
+    if (i > 1) out += Bar;
+    out += std::to_string(r.Best[static_cast<std::size_t>(i)]);
+  }
+  return out;
+}
+
+Scores RecordFromText(const std::string& recordLine, const std::string& bestsLine) {
+  Scores r;
+  r.Score = ParseInt64(FieldOf(recordLine, Bar, 1));
+  r.Name = Trim(FieldOf(recordLine, Bar, 2));
+  r.Badges = Absolute(ParseInt(FieldOf(recordLine, Bar, 3)));
+  r.Timestamp = ParseInt64(FieldOf(recordLine, Bar, 4));
+  r.Level = Absolute(ParseInt(FieldOf(recordLine, Bar, 5)));
+  r.GameMode = Absolute(ParseInt(FieldOf(recordLine, Bar, 6)));
+  r.GameFlags = Absolute(ParseInt(FieldOf(recordLine, Bar, 7)));
+  r.Quit = Absolute(ParseInt(FieldOf(recordLine, Bar, 8)));
+  for (int i = 1; i <= 30; i++)
+    r.Best[static_cast<std::size_t>(i)] = Absolute(ParseInt(FieldOf(bestsLine, Bar, i)));
+  return r;
+}
+
+int LoadScores() {
+  std::string data;
+  // No file keeps everything as it is; so does one that cannot be read (a
+  // folder of that name, no permission), rather than wiping the lists.
+  if (plat::FileType(ScoreFileName) == 0 || !plat::ReadFile(ScoreFileName, data)) return 0;
+  const std::vector<std::string> lines = SplitLines(data);
+
+  const std::string account = Unscramble(lines[0], GameCode);
+  if (account == "XXX") {
+    // A damaged account line holds no account: log-in starts empty instead
+    // of with "XXX" as name and password.
+    UserName.clear();
+    UserPassword.clear();
+  } else {
+    UserName = FieldOf(account, Bar, 1);
+    UserPassword = FieldOf(account, Bar, 2);
+  }
+
+  LocalScores.clear();
+  int count = 0;
+  for (std::size_t i = 1; i < lines.size(); i++) {
+    // Every written line is at least 26 digits; a shorter one is damage
+    // and is skipped rather than read as plain text (where "||" would make
+    // an all-zero record).
+    if (lines[i].size() <= 2) continue;
+    // A damaged line unscrambles to "XXX", which holds no "|".
+    const std::string line = Unscramble(lines[i], "");
+    const std::string fields = FieldOf(line, BestsMarker, 1);
+    if (Find(fields, Bar) == 0) continue;
+    Scores record = RecordFromText(fields, FieldOf(line, BestsMarker, 2));
+    if (++count == 1) PlayerName = record.Name;
+    LocalScores.push_back(std::move(record));
+  }
+  // One stable sort after reading orders the list exactly as sorting after
+  // each append would.
+  SortScores(LocalScores);
+  return count;
+}
+
+bool SaveScores() {
+  std::vector<std::string> lines;
+  lines.push_back(Scramble(UserName + Bar + UserPassword, GameCode));
+  SortScores(LocalScores);
+  for (const Scores& r : LocalScores) {
+    // Online records never reach the local file.
+    if (r.GameMode < 0) continue;
+    lines.push_back(Scramble(RecordLine(r) + BestsMarker + BestsLine(r), ""));
+  }
+  // Written beside the old file and renamed over it, so a crash or a full
+  // disk mid-write leaves the previous scores in place.
+  return plat::WriteFileAtomic(ScoreFileName, JoinLines(lines));
+}
+
+void ResetScoreLists() {
+  LocalScores.clear();
+  OnlineScores.clear();
+  UserName.clear();
+  UserPassword.clear();
+  PlayerName = "Player";
+  TableMode = 0;
+  TableLevel = 0;
+  TableFlags = 0;
+}
