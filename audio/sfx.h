@@ -8,8 +8,17 @@ extern plat::ChannelId ChannelSlots[260];
 extern float SlotVolumes[260];
 // Effects by number.
 extern plat::SoundId SfxSounds[201];
+// The effect-pool slot used last; 20 at start-up, so the first effect uses 21.
+extern int NextSfxSlot;
+// The channel of PlayTrack, kept apart from the slots.
+extern plat::ChannelId TrackChannel;
 
 void ResetSfxTables();
 
-// Plays effect number effect (0..200) on the next slot of the pool.
+// Plays effect number effect (0..200) on the next slot of the pool, cutting
+// off what still sounds there. rate is a speed factor (0.25..4), volume
+// 0..1 of the user's sound volume, pan -1 (left)..1 (right).
 void PlaySfx(int effect, float rate, float volume, float pan);
+
+// Plays a whole sound on TrackChannel, replacing the track played before.
+void PlayTrack(plat::SoundId sound);

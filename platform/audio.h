@@ -13,7 +13,8 @@ using ChannelId = int;
 std::vector<std::string> AudioDriverList();
 // Whether a driver of this name exists (compared without regard to case).
 bool AudioDriverExists(const std::string& name);
-// Makes the named driver current; false when it could not be started.
+// Makes the named driver current; false when it could not be started, and
+// sound then goes to the silent driver so the program runs on.
 bool SetAudioDriver(const std::string& name);
 // Loads the OpenAL library; false when it cannot open a device.
 bool EnableOpenAL();
@@ -25,11 +26,15 @@ void FreeSound(SoundId sound);
 
 // A new channel of the current driver; 0 when none can be had.
 ChannelId AllocChannel();
+// Gives a channel back to the driver; its handle means nothing afterwards.
+void FreeChannel(ChannelId channel);
 // Prepares the sound to play from its start on the channel, paused.
 void CueSound(SoundId sound, ChannelId channel);
+// True while a resumed channel has sound left to play.
 bool ChannelPlaying(ChannelId channel);
 void StopChannel(ChannelId channel);
-// volume 0..1, pan -1 (left)..1 (right), rate a speed factor (1 as recorded).
+// volume 0..1 (more amplifies), pan -1 (left)..1 (right), rate a speed
+// factor (1 as recorded). They keep their values from one cue to the next.
 void SetChannelVolume(ChannelId channel, float volume);
 void SetChannelPan(ChannelId channel, float pan);
 void SetChannelRate(ChannelId channel, float rate);

@@ -49,6 +49,24 @@ void SetJoyButton(int joy, int button, bool down);
 void SetAudioDrivers(const std::vector<std::string>& names, bool openAlWorks);
 std::string CurrentAudioDriver();
 
+// ---- Recording audio driver ----
+// Whatever driver is current, the headless platform plays nothing: it keeps
+// every channel operation in order. Sounds load and decode for real. A
+// resumed channel counts as playing until its sound's length, divided by
+// its rate, has passed on the virtual clock.
+struct AudioOp {
+  std::string what;  // "Alloc", "Free", "Cue", "Volume", "Pan", "Rate", "Resume", "Stop"
+  int channel = 0;
+  int sound = 0;     // for "Cue"
+  float value = 0;   // for "Volume", "Pan" and "Rate"
+};
+const std::vector<AudioOp>& AudioOps();
+void ClearAudioOps();
+// Makes every channel allocation fail, as when a device has run out.
+void FailChannelAllocs(bool fail);
+// A silent sound of this many milliseconds, without a file.
+int MakeSound(int ms);
+
 // Makes every write under this folder fail, as on a read-only disk.
 void FailWritesUnder(const std::string& folder);
 
@@ -59,6 +77,33 @@ struct ProcessEnded {
 // Runs body; returns the exit code given to EndProcess, or -1 when body
 // returned without ending the process.
 int RunUntilExit(const std::function<void()>& body);
+
+// ---- Display ----------------------------------------------------------
+// The headless display draws with SDL's software renderer into a memory
+// surface of the display's real size, so tests read real pixels.
+
+// One display mode the headless machine offers.
+struct Mode {
+  int width, height, depth, hz;
+};
+// The modes offered, in order. The default list has 640x480, 800x600,
+// 1024x768, 1280x960, 1280x1024, 1366x768, 1600x900, 1680x1050 and
+// 1920x1080, each at 32 and 16 bits and at 60 and 75 Hz.
+void SetDisplayModes(const std::vector<Mode>& modes);
+// Which back-end slots (bit 0 "opengl", 1 "opengles2", 2 "software") can
+// make a renderer; 7 by default. 0 makes every OpenDisplay fail.
+void SetRenderersAvailable(int mask);
+// The slot the open display runs on, -1 when none is open; and the size and
+// depth it was opened with (depth 0: a window).
+int OpenedBackend();
+int OpenedWidth();
+int OpenedHeight();
+int OpenedDepth();
+// Times a display was opened since the last Reset.
+int DisplaysOpened();
+// A pixel of the back buffer at a position in virtual units, as 0xRRGGBB;
+// 0 outside or with no display open.
+std::uint32_t PixelAt(float x, float y);
 
 // Lines given to the debugging channel.
 const std::vector<std::string>& DebugTraces();

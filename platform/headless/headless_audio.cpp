@@ -1,16 +1,32 @@
-// The headless audio: a configurable list of drivers and a record of the
-// driver chosen.
+// The headless audio: a configurable list of drivers, a record of the driver
+// chosen, and the recording driver behind every channel. No device is opened.
 #include <cctype>
+#include <map>
 
 #include "platform/audio.h"
+#include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/headless/headless_internal.h"
+#include "platform/shared/mixer.h"
+#include "platform/shared/sound_store.h"
 
 namespace headless {
 namespace {
 std::vector<std::string> Drivers = {"FreeAudio headless"};
 bool OpenAlWorks = false;
 std::string Current;
+
+struct RecordedChannel {
+  int sound = 0;
+  double lengthMs = 0;
+  float rate = 1.0f;
+  bool resumed = false;
+  bool stopped = false;
+  std::uint32_t startMs = 0;
+};
+std::map<int, RecordedChannel> Channels;
+std::vector<AudioOp> Ops;
+bool FailAllocs = false;
 
 bool SameNoCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
@@ -19,12 +35,25 @@ bool SameNoCase(const std::string& a, const std::string& b) {
       return false;
   return true;
 }
+
+void Record(const char* what, int channel, int sound = 0, float value = 0) {
+  Ops.push_back(AudioOp{what, channel, sound, value});
+}
+
+RecordedChannel* Find(int channel) {
+  auto it = Channels.find(channel);
+  return it == Channels.end() ? nullptr : &it->second;
+}
 }  // namespace
 
 void ResetAudio() {
   Drivers = {"FreeAudio headless"};
   OpenAlWorks = false;
   Current.clear();
+  Channels.clear();
+  Ops.clear();
+  FailAllocs = false;
+  plat::ResetSounds();
 }
 
 void SetAudioDrivers(const std::vector<std::string>& names, bool openAlWorks) {
@@ -33,6 +62,18 @@ void SetAudioDrivers(const std::vector<std::string>& names, bool openAlWorks) {
 }
 
 std::string CurrentAudioDriver() { return Current; }
+
+const std::vector<AudioOp>& AudioOps() { return Ops; }
+void ClearAudioOps() { Ops.clear(); }
+void FailChannelAllocs(bool fail) { FailAllocs = fail; }
+
+int MakeSound(int ms) {
+  plat::SoundData data;
+  data.rate = 1000;
+  data.channels = 1;
+  data.samples.assign(static_cast<std::size_t>(ms > 0 ? ms : 1), 0.0f);
+  return plat::StoreSound(std::move(data));
+}
 
 }  // namespace headless
 
@@ -54,16 +95,66 @@ bool SetAudioDriver(const std::string& name) {
 
 bool EnableOpenAL() { return headless::OpenAlWorks; }
 
-// Channels are not built yet: nothing loads and nothing plays.
-SoundId LoadSound(const std::string&) { return 0; }
-void FreeSound(SoundId) {}
-ChannelId AllocChannel() { return 0; }
-void CueSound(SoundId, ChannelId) {}
-bool ChannelPlaying(ChannelId) { return false; }
-void StopChannel(ChannelId) {}
-void SetChannelVolume(ChannelId, float) {}
-void SetChannelPan(ChannelId, float) {}
-void SetChannelRate(ChannelId, float) {}
-void ResumeChannel(ChannelId) {}
+SoundId LoadSound(const std::string& path) { return LoadSoundFile(path); }
+void FreeSound(SoundId sound) { DropSound(sound); }
+
+ChannelId AllocChannel() {
+  if (headless::FailAllocs) return 0;
+  ChannelId id = NewChannelId();
+  headless::Channels[id] = headless::RecordedChannel();
+  headless::Record("Alloc", id);
+  return id;
+}
+
+void FreeChannel(ChannelId channel) {
+  if (headless::Channels.erase(channel)) headless::Record("Free", channel);
+}
+
+void CueSound(SoundId sound, ChannelId channel) {
+  headless::RecordedChannel* c = headless::Find(channel);
+  if (!c) return;
+  headless::Record("Cue", channel, sound);
+  SoundRef s = FindSound(sound);
+  c->sound = s ? sound : 0;
+  c->lengthMs = s ? 1000.0 * static_cast<double>(s->Frames()) / s->rate : 0;
+  c->resumed = c->stopped = false;
+}
+
+bool ChannelPlaying(ChannelId channel) {
+  const headless::RecordedChannel* c = headless::Find(channel);
+  if (!c || !c->resumed || c->stopped || c->sound == 0) return false;
+  double elapsed = static_cast<double>(Millisecs() - c->startMs) * c->rate;
+  return elapsed < c->lengthMs;
+}
+
+void StopChannel(ChannelId channel) {
+  headless::RecordedChannel* c = headless::Find(channel);
+  if (!c) return;
+  headless::Record("Stop", channel);
+  c->stopped = true;
+}
+
+void SetChannelVolume(ChannelId channel, float volume) {
+  if (headless::Find(channel)) headless::Record("Volume", channel, 0, volume);
+}
+
+void SetChannelPan(ChannelId channel, float pan) {
+  if (headless::Find(channel)) headless::Record("Pan", channel, 0, pan);
+}
+
+void SetChannelRate(ChannelId channel, float rate) {
+  headless::RecordedChannel* c = headless::Find(channel);
+  if (!c) return;
+  headless::Record("Rate", channel, 0, rate);
+  c->rate = LimitRate(rate);
+}
+
+void ResumeChannel(ChannelId channel) {
+  headless::RecordedChannel* c = headless::Find(channel);
+  if (!c) return;
+  headless::Record("Resume", channel);
+  if (!c->resumed) c->startMs = Millisecs();
+  c->resumed = true;
+}
 
 }  // namespace plat

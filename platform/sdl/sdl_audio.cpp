@@ -1,43 +1,184 @@
-// Audio drivers over SDL's audio output.
+// Audio drivers of the real back end: the project's mixer over each of
+// SDL's audio outputs ("FreeAudio <output>"), OpenAL Soft when it opens a
+// device, and a silent driver. Whatever fails to start leaves the silent
+// driver in place, so the program always runs.
 #include <cctype>
+#include <string>
 
 #include "platform/audio.h"
+#include "platform/sdl/openal_driver.h"
 #include "platform/sdl/sdl_internal.h"
+#include "platform/shared/mixer.h"
+#include "platform/shared/sound_store.h"
+
+namespace {
+
+enum class Driver { Unset, Silent, Free, OpenAl };
+
+constexpr const char* FreePrefix = "FreeAudio ";
+constexpr const char* OpenAlName = "OpenAL Soft";
+constexpr const char* SilentName = "Silent";
+// SDL's "disk" writes a file and "dummy" discards: neither is a sound output,
+// and the silent driver already covers the second.
+constexpr const char* SkippedOutputs[] = {"disk", "dummy"};
+
+Driver Current = Driver::Unset;
+SDL_AudioDeviceID Device = 0;
+bool AudioUp = false;
+// Written before the device starts, read by the audio thread only after.
+int OutRate = plat::MixOutputRate;
+// Probing opens a device, so it is done once per run.
+int OpenAlOffered = -1;
+
+std::string Upper(const std::string& s) {
+  std::string u = s;
+  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return u;
+}
+
+bool Skipped(const char* output) {
+  for (const char* s : SkippedOutputs)
+    if (std::string(s) == output) return true;
+  return false;
+}
+
+void Render(void*, Uint8* stream, int len) {
+  plat::MixerRender(OutRate, reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
+}
+
+void Shutdown() {
+  if (Device) SDL_CloseAudioDevice(Device);
+  Device = 0;
+  if (AudioUp) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  AudioUp = false;
+  plat::MixerReset();
+  sdlplat::OpenAlStop();
+  Current = Driver::Silent;
+}
+
+// The mixer on SDL's output of this name, or on SDL's own choice when empty.
+bool StartFree(const std::string& output) {
+  if (output.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  else SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, output.c_str(), SDL_HINT_OVERRIDE);
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  AudioUp = true;
+  SDL_AudioSpec want{}, have{};
+  want.freq = plat::MixOutputRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = plat::MixBufferFrames;
+  want.callback = Render;
+  // SDL converts format and channels for us; a different rate is mixed to.
+  Device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (Device == 0) return false;
+  OutRate = have.freq > 0 ? have.freq : plat::MixOutputRate;
+  SDL_PauseAudioDevice(Device, 0);
+  Current = Driver::Free;
+  return true;
+}
+
+// With no driver chosen, the first channel starts the mixer on SDL's choice.
+void EnsureDriver() {
+  if (Current != Driver::Unset) return;
+  if (!StartFree("")) Shutdown();
+}
+
+}  // namespace
 
 namespace plat {
 
 std::vector<std::string> AudioDriverList() {
   std::vector<std::string> names;
   int n = SDL_GetNumAudioDrivers();
-  for (int i = 0; i < n; i++) names.push_back(std::string("FreeAudio ") + SDL_GetAudioDriver(i));
+  for (int i = 0; i < n; i++) {
+    const char* output = SDL_GetAudioDriver(i);
+    if (output && !Skipped(output)) names.push_back(std::string(FreePrefix) + output);
+  }
+  if (OpenAlOffered < 0) OpenAlOffered = sdlplat::OpenAlAvailable() ? 1 : 0;
+  if (OpenAlOffered == 1) names.push_back(OpenAlName);
+  names.push_back(SilentName);
   return names;
 }
 
 bool AudioDriverExists(const std::string& name) {
-  for (const std::string& d : AudioDriverList()) {
-    if (d.size() != name.size()) continue;
-    bool same = true;
-    for (std::size_t i = 0; i < d.size() && same; i++)
-      same = std::toupper(static_cast<unsigned char>(d[i])) == std::toupper(static_cast<unsigned char>(name[i]));
-    if (same) return true;
-  }
+  for (const std::string& d : AudioDriverList())
+    if (Upper(d) == Upper(name)) return true;
   return false;
 }
 
-bool SetAudioDriver(const std::string& name) { return AudioDriverExists(name); }
+bool SetAudioDriver(const std::string& name) {
+  if (!AudioDriverExists(name)) return false;
+  Shutdown();
+  std::string upper = Upper(name);
+  if (upper == Upper(SilentName)) return true;
+  bool ok = false;
+  if (upper.rfind("OPENAL", 0) == 0) {
+    ok = sdlplat::OpenAlStart();
+    if (ok) Current = Driver::OpenAl;
+  } else {
+    std::string wanted = upper.substr(Upper(FreePrefix).size());
+    for (int i = 0; i < SDL_GetNumAudioDrivers() && !ok; i++)
+      if (Upper(SDL_GetAudioDriver(i)) == wanted) ok = StartFree(SDL_GetAudioDriver(i));
+  }
+  if (!ok) Shutdown();
+  return ok;
+}
 
-bool EnableOpenAL() { return false; }
+bool EnableOpenAL() { return sdlplat::OpenAlStart(); }
 
-// Channels are not built yet: nothing loads and nothing plays.
-SoundId LoadSound(const std::string&) { return 0; }
-void FreeSound(SoundId) {}
-ChannelId AllocChannel() { return 0; }
-void CueSound(SoundId, ChannelId) {}
-bool ChannelPlaying(ChannelId) { return false; }
-void StopChannel(ChannelId) {}
-void SetChannelVolume(ChannelId, float) {}
-void SetChannelPan(ChannelId, float) {}
-void SetChannelRate(ChannelId, float) {}
-void ResumeChannel(ChannelId) {}
+SoundId LoadSound(const std::string& path) { return LoadSoundFile(path); }
+
+void FreeSound(SoundId sound) {
+  sdlplat::OpenAlForgetSound(sound);
+  DropSound(sound);
+}
+
+ChannelId AllocChannel() {
+  EnsureDriver();
+  if (Current == Driver::Free) return MixerAlloc();
+  if (Current == Driver::OpenAl) return sdlplat::OpenAlAlloc();
+  return 0;
+}
+
+void FreeChannel(ChannelId channel) {
+  if (Current == Driver::Free) MixerFree(channel);
+  if (Current == Driver::OpenAl) sdlplat::OpenAlFree(channel);
+}
+
+void CueSound(SoundId sound, ChannelId channel) {
+  if (Current == Driver::Free) MixerCue(channel, FindSound(sound));
+  if (Current == Driver::OpenAl) sdlplat::OpenAlCue(channel, sound);
+}
+
+bool ChannelPlaying(ChannelId channel) {
+  if (Current == Driver::Free) return MixerPlaying(channel);
+  if (Current == Driver::OpenAl) return sdlplat::OpenAlPlaying(channel);
+  return false;
+}
+
+void StopChannel(ChannelId channel) {
+  if (Current == Driver::Free) MixerStop(channel);
+  if (Current == Driver::OpenAl) sdlplat::OpenAlStopChannel(channel);
+}
+
+void SetChannelVolume(ChannelId channel, float volume) {
+  if (Current == Driver::Free) MixerSetVolume(channel, volume);
+  if (Current == Driver::OpenAl) sdlplat::OpenAlSetVolume(channel, volume);
+}
+
+void SetChannelPan(ChannelId channel, float pan) {
+  if (Current == Driver::Free) MixerSetPan(channel, pan);
+  if (Current == Driver::OpenAl) sdlplat::OpenAlSetPan(channel, pan);
+}
+
+void SetChannelRate(ChannelId channel, float rate) {
+  if (Current == Driver::Free) MixerSetRate(channel, rate);
+  if (Current == Driver::OpenAl) sdlplat::OpenAlSetRate(channel, rate);
+}
+
+void ResumeChannel(ChannelId channel) {
+  if (Current == Driver::Free) MixerResume(channel);
+  if (Current == Driver::OpenAl) sdlplat::OpenAlResume(channel);
+}
 
 }  // namespace plat
