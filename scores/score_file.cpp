@@ -106,11 +106,9 @@ int LoadScores() {
   LocalScores.clear();
   int count = 0;
   for (std::size_t i = 1; i < lines.size(); i++) {
-    // Every written line is at least 26 digits; a shorter one is damage
-    // and is skipped rather than read as plain text (where "||" would make
-    // an all-zero record).
-    if (lines[i].size() <= 2) continue;
-    // A damaged line unscrambles to "XXX", which holds no "|".
+    // A damaged line unscrambles to "XXX", which holds no "|". Lines of one
+    // or two characters are unscrambled too (and so refused) rather than
+    // taken as plain text, where "||" would make an all-zero record.
     const std::string line = Unscramble(lines[i], "");
     const std::string fields = FieldOf(line, BestsMarker, 1);
     if (Find(fields, Bar) == 0) continue;
