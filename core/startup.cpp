@@ -125,7 +125,6 @@ void RunProgram() {
 }
 
 void RunTitleLoop() {
-  ResetTitleState();
   for (;;) {
     BeginFrame(1);
     ResetDrawState();
@@ -140,7 +139,11 @@ void RunTitleLoop() {
 }
 
 void RunGame() {
-  // Effect 98 and stopping the jingle come with the sound effects.
+  PlaySfx(98, 1.5f, 1.0f, 0.0f);
+  if (ChannelSlots[1] && plat::ChannelPlaying(ChannelSlots[1])) {
+    plat::StopChannel(ChannelSlots[1]);
+    ChannelSlots[1] = 0;
+  }
   PauseState = 1;
   plat::MoveMouse(static_cast<float>(W), static_cast<float>(H));
   PlayGame();
@@ -148,4 +151,6 @@ void RunGame() {
   EscapeLatch = 1;
   StartLatch = 1;
   Slide = 0;
+  SelectedIndex = 0;
+  ChartScroll = 0;
 }

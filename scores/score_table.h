@@ -6,5 +6,8 @@ struct Scores;
 extern Scores* TopPlaces[50];
 // Frames in the badge sheet.
 extern int NumBadges;
+// The highlighted row and the chart's scroll position of the table.
+extern int SelectedIndex;
+extern int ChartScroll;
 
 void ResetScoreTable();

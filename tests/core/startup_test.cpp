@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "core/startup.h"
+#include "core/title_screen.h"
+#include "platform/headless.h"
+#include "support/sandbox.h"
+
+namespace {
+
+// Holds Escape from the start (the title loop quits after its first frame),
+// then lets it go and presses Space, as a player leaving the closing page.
+void ScriptQuitFromTitle() {
+  headless::KeyDown(27);
+  headless::AtMs(4000, [] { headless::KeyUp(27); });
+  for (std::uint32_t t = 4500; t < 60000; t += 500) {
+    headless::AtMs(t, [] { headless::KeyDown(32); });
+    headless::AtMs(t + 100, [] { headless::KeyUp(32); });
+  }
+}
+
+const char* const LogHeader =
+    "Morvanek's Plinthory Engine\r\n"
+    "----------------------------\r\n"
+    "Week #214\r\n"
+    "----------------------------\r\n"
+    "#214 : Quillon 50 - Zorvel Keep\r\n"
+    "----------------------------\r\n"
+    "\r\n"
+    "Loading\r\n"
+    "Setting Audio Driver\r\n"
+    "Set Audio Driver\r\n"
+    "\r\n"
+    "\tRequested Resolution : 800x600\r\n"
+    "\tSetup Loaded\r\n"
+    "\r\n"
+    "Grabbing Previous Scores\r\n"
+    "\r\n";
+
+TEST(Startup, FirstStartWritesTheLogHeaderAndSetupFile) {
+  Sandbox sb;
+  ScriptQuitFromTitle();
+  EXPECT_EQ(headless::RunUntilExit(RunProgram), 0);
+
+  std::string log = sb.Read("Debug.txt");
+  ASSERT_GE(log.size(), std::string(LogHeader).size());
+  EXPECT_EQ(log.substr(0, std::string(LogHeader).size()), LogHeader);
+  EXPECT_NE(log.find("Finished Loading\r\n"), std::string::npos);
+  EXPECT_EQ(TitleLine, "#214 : Quillon 50 - Zorvel Keep");
+  // Closing saves the defaults, with the driver the platform offered.
+  std::string setup = sb.Read("Setup.ini");
+  EXPECT_EQ(setup.substr(0, 40), "[Graphics]\r\nFullscreen = False\r\nGFX Engi");
+  EXPECT_NE(setup.find("AudioDriver = FreeAudio headless\r\n; AudioDriver = FreeAudio headless\r\n"),
+            std::string::npos);
+}
+
+TEST(Startup, ReadOnlyFilesFolderStillRuns) {
+  Sandbox sb;
+  headless::FailWritesUnder(sb.FilesPath(""));
+  ScriptQuitFromTitle();
+  EXPECT_EQ(headless::RunUntilExit(RunProgram), 0);
+  EXPECT_EQ(sb.Read("Debug.txt"), "");
+  EXPECT_EQ(sb.Read("Setup.ini"), "");
+}
+
+TEST(Startup, RunsOnlyOnce) {
+  Sandbox sb;
+  ScriptQuitFromTitle();
+  EXPECT_EQ(headless::RunUntilExit(RunProgram), 0);
+  // A second entry does nothing and returns.
+  EXPECT_EQ(headless::RunUntilExit(RunProgram), -1);
+}
+
+// Escape still held as a game ends must not leave the title screen; letting
+// go and pressing it again does.
+TEST(TitleLoop, EscapeLatchNeedsARelease) {
+  Sandbox sb;
+  EscapeLatch = 1;
+  headless::KeyDown(27);
+  headless::AtFrame(5, [] { headless::KeyUp(27); });
+  headless::AtFrame(8, [] { headless::KeyDown(27); });
+  RunTitleLoop();
+  EXPECT_GE(headless::Frame(), 8);
+  EXPECT_LE(headless::Frame(), 10);
+}
+
+TEST(TitleLoop, EscapeQuitsAtOnceWithoutTheLatch) {
+  Sandbox sb;
+  headless::AtFrame(3, [] { headless::KeyDown(27); });
+  RunTitleLoop();
+  EXPECT_GE(headless::Frame(), 3);
+  EXPECT_LE(headless::Frame(), 5);
+}
+
+}  // namespace
