@@ -228,15 +228,12 @@ LevelReport CheckLevel(const Level& lv) {
   int start = StateOf(StartRow, StartCol, 0);
   std::vector<int> reach = Distances(lv, start);
 
-  // Every reachable place must lead back to the start row, where a level is
-  // completed: a pit he can fall into but not climb out of would end the game.
+  // Every reachable place must lead back to the start cell: a pit he can
+  // fall into but not climb out of would leave gems behind for good.
   for (int s = 0; s < StateCount; s++) {
     if (reach[s] < 0) continue;
-    std::vector<int> onward = Distances(lv, s);
-    bool home = false;
-    for (int c = 0; c < LevelCols && !home; c++) home = onward[StateOf(StartRow, c, 0)] >= 0;
-    if (!home) {
-      rep.problems.push_back("no way back to the start row from " + CellName(RowOf(s), ColOf(s)));
+    if (Distances(lv, s)[start] < 0) {
+      rep.problems.push_back("no way back to the start from " + CellName(RowOf(s), ColOf(s)));
       return rep;
     }
   }

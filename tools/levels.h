@@ -35,7 +35,7 @@ struct LevelReport {
 
 // Checks one level: enclosed by blocking cells, the start cell free and
 // standing on support, at least one gem, every gem reachable, no place the
-// player can reach but not leave again for the start row, and a route that
+// player can reach but not leave again for the start cell, and a route that
 // fits well inside the air supply. Reachability uses only moves a player can
 // make at ease: walking, hopping up one cell with a sideways step, riding
 // lifts and falling straight down.

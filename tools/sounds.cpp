@@ -235,7 +235,7 @@ Wave MakeBass(int variant) {
               [](float t) { return std::fmin(1.0f, t * 300) * Decay(t, 0.35f); });
     LowPass(w, 700);
   } else {
-    w = Sweep(0.7f, f, f, [](float p, float) { return 0.6f * SquareAt(p, 0.5f) + SineAt(p * 0.5f); },
+    w = Sweep(0.7f, f, f, [](float p, float) { return 0.6f * SquareAt(p, 0.5f) + SineAt(p); },
               [](float t) { return std::fmin(1.0f, t * 300) * Decay(t, 0.3f); });
     LowPass(w, 900);
   }
@@ -253,7 +253,7 @@ Wave MakeLead(int variant) {
   } else {
     // two-operator FM: a glassy bell
     w = Sweep(0.8f, f, f,
-              [](float p, float t) { return SineAt(p + 0.8f * Decay(t, 0.25f) * SineAt(p * 3.5f)); },
+              [](float p, float t) { return SineAt(p + 0.8f * Decay(t, 0.25f) * SineAt(p * 3.0f)); },
               [](float t) { return std::fmin(1.0f, t * 400) * Decay(t, 0.35f); });
   }
   return Finish(w, 0.8f);
