@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -125,6 +126,10 @@ bool OpenAlStart() {
   if (!LoadLibrary()) return false;
   Device = Al.alcOpenDevice(nullptr);
   if (!Device) return false;
+  // The library complains about a device left open at exit.
+  static bool closeAtExit = false;
+  if (!closeAtExit) std::atexit(OpenAlStop);
+  closeAtExit = true;
   Context = Al.alcCreateContext(Device, nullptr);
   if (!Context || !Al.alcMakeContextCurrent(Context)) {
     if (Context) Al.alcDestroyContext(Context);

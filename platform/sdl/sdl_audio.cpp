@@ -27,8 +27,9 @@ SDL_AudioDeviceID Device = 0;
 bool AudioUp = false;
 // Written before the device starts, read by the audio thread only after.
 int OutRate = plat::MixOutputRate;
-// Probing opens a device, so it is done once per run.
-int OpenAlOffered = -1;
+// Probing starts outputs and opens devices, so the list is made once per run.
+bool Listed = false;
+std::vector<std::string> Names;
 
 std::string Upper(const std::string& s) {
   std::string u = s;
@@ -88,16 +89,23 @@ void EnsureDriver() {
 namespace plat {
 
 std::vector<std::string> AudioDriverList() {
-  std::vector<std::string> names;
-  int n = SDL_GetNumAudioDrivers();
-  for (int i = 0; i < n; i++) {
-    const char* output = SDL_GetAudioDriver(i);
-    if (output && !Skipped(output)) names.push_back(std::string(FreePrefix) + output);
+  if (!Listed) {
+    Listed = true;
+    int n = SDL_GetNumAudioDrivers();
+    for (int i = 0; i < n; i++) {
+      const char* output = SDL_GetAudioDriver(i);
+      if (!output || Skipped(output)) continue;
+      // An output is offered when it starts here (its library loads, its
+      // server answers). Starting one would stop a running device, so once
+      // sound runs every output SDL has is offered.
+      bool present = AudioUp || SDL_AudioInit(output) == 0;
+      if (!AudioUp) SDL_AudioQuit();
+      if (present) Names.push_back(std::string(FreePrefix) + output);
+    }
+    if (sdlplat::OpenAlAvailable()) Names.push_back(OpenAlName);
+    Names.push_back(SilentName);
   }
-  if (OpenAlOffered < 0) OpenAlOffered = sdlplat::OpenAlAvailable() ? 1 : 0;
-  if (OpenAlOffered == 1) names.push_back(OpenAlName);
-  names.push_back(SilentName);
-  return names;
+  return Names;
 }
 
 bool AudioDriverExists(const std::string& name) {
