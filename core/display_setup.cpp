@@ -1,22 +1,118 @@
 #include "core/display_setup.h"
 
+#include <string>
+
 #include "config/setup_file.h"
+#include "core/assets.h"
+#include "core/startup.h"
 #include "platform/display.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "ui/frame.h"
 
 int DisplayModeWidth[2500];
 int DisplayModeHeight[2500];
 int DisplayModeCount = 0;
 int W = 1280;
 int H = 960;
-int DisplayWidth = 0;
+int DisplayWidth = 800;
+int DisplayHeight = 600;
+int ColourDepth = 0;
+int GraphicsOpen = 0;
+
+namespace {
+const std::string Rule = "-=-=-=-=-=-=-=-=-=-=-=-=-=-";
+constexpr const char* BackendLines[3] = {"\tUsing OpenGL Driver", "\tUsing DirectX 9 Driver",
+                                         "\tUsing DirectX 7 Driver"};
+constexpr int FullscreenDepths[3] = {32, 24, 16};
+
+bool WantedShape(int w, int h) { return w * 10 / 16 == h || w * 9 / 16 == h || w * 3 / 4 == h; }
+
+void CollectModes() {
+  DisplayModeCount = 0;
+  int n = plat::DisplayModeCount();
+  for (int i = 0; i < n && DisplayModeCount < 2499; i++) {
+    int w = 0, h = 0, depth = 0, hz = 0;
+    if (!plat::DisplayModeAt(i, w, h, depth, hz) || !WantedShape(w, h)) continue;
+    bool seen = false;
+    for (int j = 1; j <= DisplayModeCount && !seen; j++)
+      seen = DisplayModeWidth[j] == w && DisplayModeHeight[j] == h;
+    if (seen) continue;
+    DisplayModeCount++;
+    DisplayModeWidth[DisplayModeCount] = w;
+    DisplayModeHeight[DisplayModeCount] = h;
+    if (w == Settings[5] && h == Settings[6]) {
+      Settings[4] = DisplayModeCount;
+      DisplayWidth = w;
+      DisplayHeight = h;
+    }
+  }
+}
+}  // namespace
 
 void ResetDisplayTables() {
   for (int i = 0; i < 2500; i++) DisplayModeWidth[i] = DisplayModeHeight[i] = 0;
   DisplayModeCount = 0;
+  W = 1280;
+  H = 960;
+  DisplayWidth = 800;
+  DisplayHeight = 600;
+  ColourDepth = 0;
+  GraphicsOpen = 0;
 }
 
 void ApplyGraphicsSettings() {
-  if (!plat::OpenDisplay(Settings[5], Settings[6], Settings[1] ? 32 : 0, 60, Settings[3])) return;
-  DisplayWidth = Settings[5];
+  CollectModes();
+  Settings[5] = DisplayWidth;
+  Settings[6] = DisplayHeight;
+  LogLine("");
+  LogLine(Rule);
+  LogLine("Applying Graphical Settings");
+  if (GraphicsOpen == 1) {
+    plat::CloseDisplay();
+    LogLine("\tChanged Graphics Mode ingame.");
+  }
+  if (plat::FileType("crash.dat") == 1 && Settings[3] == 0) Settings[3] = 1;
+  if (Settings[3] >= 0 && Settings[3] <= 2) LogLine(BackendLines[Settings[3]]);
+  ColourDepth = 0;
+  if (Settings[1] == 1) {
+    for (int depth : FullscreenDepths)
+      if (plat::FullscreenModeExists(DisplayWidth, DisplayHeight, depth)) {
+        ColourDepth = depth;
+        break;
+      }
+    if (ColourDepth == 0) ShowNotice("Can't set to fullscreen in this resolution.", 1);
+  }
+  LogLine("\tResolution : " + std::to_string(DisplayWidth) + "x" + std::to_string(DisplayHeight) + "," +
+          std::to_string(ColourDepth));
+  plat::CreateEmptyFile("crash.dat");
+  if (!plat::OpenDisplay(DisplayWidth, DisplayHeight, ColourDepth, 60, Settings[3])) {
+    // Nothing can be drawn at all: say why in the log and end with an error,
+    // rather than run on without a screen. Nothing crashed, so the marker
+    // goes.
+    LogLine("\tNo display could be opened: " + plat::DisplayError());
+    plat::DeleteFile("crash.dat");
+    CloseLog();
+    plat::EndProcess(1);
+  }
+  Settings[2] = 0;
+  W = 1280;
+  H = 960;
+  if (DisplayWidth * 9 / 16 == DisplayHeight) {
+    Settings[2] = 1;
+    W = 1600;
+    H = 900;
+    LogLine("\tWidescreen mode!");
+  }
+  if (DisplayWidth * 10 / 16 == DisplayHeight) {
+    Settings[2] = 1;
+    W = 1440;
+    H = 900;
+    LogLine("\tWidescreen mode B (10:16)!");
+  }
   plat::SetVirtualResolution(W, H);
+  LoadCommonObjects();
+  LoadGameObjects();
+  LogLine(Rule);
+  plat::DeleteFile("crash.dat");
 }

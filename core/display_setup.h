@@ -1,20 +1,27 @@
 #pragma once
 // Opening the display: modes, back end, window or full screen, the virtual
-// resolution.
+// resolution, and the marker file that catches a back end that crashes.
 
-// The display modes the platform offers, from 1.
+// The display modes of 4:3, 16:9 or 16:10 shape the platform offers, each
+// size once, entries 1 to DisplayModeCount.
 extern int DisplayModeWidth[2500];
 extern int DisplayModeHeight[2500];
 extern int DisplayModeCount;
 
-// The virtual resolution all drawing uses.
+// The virtual resolution all drawing uses: 1280x960, 1600x900 or 1440x900.
 extern int W;
 extern int H;
-// Width of the display actually opened, in pixels.
+// Size of the display actually opened, in pixels; 800x600 before the first.
 extern int DisplayWidth;
+extern int DisplayHeight;
+// 32, 24 or 16 for full screen; 0 for a window.
+extern int ColourDepth;
+// 1 once the first assets have loaded: a display is open.
+extern int GraphicsOpen;
 
 // Opens (or reopens) the display from the settings, loads every asset and
-// runs the engine test.
+// runs the engine test. Ends the process with exit code 1 when no renderer
+// at all can be made.
 void ApplyGraphicsSettings();
 
 void ResetDisplayTables();

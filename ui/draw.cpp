@@ -1,23 +1,143 @@
 #include "ui/draw.h"
 
-#include "platform/display.h"
+#include <cmath>
+
+#include "config/setup_file.h"
+#include "core/display_setup.h"
+#include "ui/frame.h"
 
 float BackdropColour[3];
 float BackdropTarget[3];
 int DrawLimits[20];
 int DrawCounts[20];
 
+namespace {
+// The platform blend mode of each blend kind.
+constexpr int BlendOfKind[4] = {plat::BlendSolid, plat::BlendAlpha, plat::BlendShade, plat::BlendLight};
+constexpr float StartTint[3] = {0.2f, 0.0f, 1.0f};
+
+// A colour channel limited and truncated; a NaN becomes 0.
+int ColourByte(float v) {
+  v = ClampFloat(v, 0, 255);
+  return v >= 0 ? static_cast<int>(v) : 0;
+}
+
+bool Budgeted(int kind) {
+  if (kind < 0 || kind >= 20 || DrawCounts[kind] >= DrawLimits[kind]) return false;
+  DrawCounts[kind]++;
+  return true;
+}
+}  // namespace
+
 void ResetDrawTables() {
-  for (int i = 0; i < 3; i++) BackdropColour[i] = BackdropTarget[i] = (i == 0 ? 0.2f : i == 1 ? 0.0f : 1.0f);
+  for (int i = 0; i < 3; i++) BackdropColour[i] = BackdropTarget[i] = StartTint[i];
   for (int i = 0; i < 20; i++) DrawLimits[i] = DrawCounts[i] = 0;
   DrawLimits[1] = DrawLimits[2] = 50000;
 }
 
 void BeginFrame(int clear) {
   if (clear == 1) plat::Cls();
-  for (int& c : DrawCounts) c = 0;
+  for (int i = 1; i <= 10; i++) DrawCounts[i] = 0;
 }
 
-void ResetDrawState() {}
+void ResetDrawState() {
+  plat::SetRotation(0);
+  plat::SetScale(1, 1);
+  plat::SetColour(255, 255, 255);
+  plat::SetAlpha(1.0f);
+  SetBlendKind(1);
+}
 
-void DrawBackdrop() {}
+void DrawBackdrop() {
+  ResetDrawState();
+  for (int c = 0; c < 3; c++) {
+    BackdropColour[c] -= (BackdropColour[c] - BackdropTarget[c]) / 16;
+    if (std::fabs(BackdropColour[c] - BackdropTarget[c]) < 0.005f) BackdropColour[c] = BackdropTarget[c];
+  }
+  // Stripes turned up to the right about their left ends, each one a step
+  // brighter than the one before.
+  SetDrawRotation(-45);
+  float k = 25;
+  for (int i = 0; i <= H; i += 10) {
+    k += 1;
+    SetDrawColour(k * BackdropColour[0], k * BackdropColour[1], k * BackdropColour[2]);
+    plat::DrawRect(-100, static_cast<float>(3 * i), static_cast<float>(W + 1800), 30);
+  }
+  ResetDrawState();
+}
+
+void DrawTextAt(int x, int y, const std::string& text, int alignX, int alignY) {
+  int tw = plat::TextWidth(text);
+  int th = plat::FontHeight();
+  if (alignX == 1) x -= tw / 2;
+  if (alignX == 2) x -= tw;
+  if (alignY == 1) y -= th / 2;
+  if (alignY == 2) y -= th;
+  plat::DrawText(static_cast<float>(x), static_cast<float>(y), text);
+}
+
+void SetDrawColour(float r, float g, float b) {
+  plat::SetColour(ColourByte(r), ColourByte(g), ColourByte(b));
+}
+
+void SetDrawColour(float r, float g, float b, float alpha) {
+  SetDrawColour(r, g, b);
+  alpha = ClampFloat(alpha, 0, 1);
+  plat::SetAlpha(alpha >= 0 ? alpha : 0);
+}
+
+void SetBlendKind(int kind) {
+  if (kind >= 0 && kind <= 3) plat::SetBlend(BlendOfKind[kind]);
+}
+
+void SetDrawScale(float sx) { plat::SetScale(sx, sx); }
+void SetDrawScale(float sx, float sy) { plat::SetScale(sx, sy); }
+void SetDrawRotation(float degrees) { plat::SetRotation(degrees); }
+
+bool FrameShown() { return !(Settings[7] == 1 && FrameParity == 1); }
+
+void DrawSprite(plat::ImageId image, int x, int y, int frame, int kind) {
+  if (!FrameShown()) return;
+  float sx = 1, sy = 1;
+  plat::GetScale(sx, sy);
+  if (!Budgeted(kind)) return;
+  plat::DrawImage(image, x + plat::ImageWidth(image) * sx / 2, y + plat::ImageHeight(image) * sy / 2, frame);
+}
+
+void DrawGlowSprite(plat::ImageId image, int x, int y, int frame, plat::ImageId glow, float glowScale,
+                    float glowAlpha) {
+  if (!FrameShown()) return;
+  float sx = 1, sy = 1;
+  plat::GetScale(sx, sy);
+  float alpha = plat::GetAlpha();
+  int blend = plat::GetBlend();
+  float cx = x + plat::ImageWidth(image) * sx / 2, cy = y + plat::ImageHeight(image) * sy / 2;
+  if (Budgeted(1)) plat::DrawImage(image, cx, cy, frame);
+  plat::SetScale(sx * glowScale, sy * glowScale);
+  plat::SetAlpha(alpha * glowAlpha);
+  SetBlendKind(3);
+  if (Budgeted(2)) plat::DrawImage(glow ? glow : image, cx, cy, frame);
+  plat::SetScale(sx, sy);
+  plat::SetAlpha(alpha);
+  plat::SetBlend(blend);
+}
+
+int MouseInRect(int x, int y, int w, int h) {
+  return (x < PointerX && PointerX < x + w && y < PointerY && PointerY < y + h) ? 1 : 0;
+}
+
+int MouseWasInRect(int x, int y, int w, int h) {
+  return (x < PrevPointerX && PrevPointerX < x + w && y < PrevPointerY && PrevPointerY < y + h) ? 1 : 0;
+}
+
+int ClampInt(int value, int low, int high) {
+  if (value > high) value = high;
+  if (value < low) value = low;
+  return value;
+}
+
+float ClampFloat(float value, float low, float high) {
+  if (value > high) value = high;
+  if (value < low) value = low;
+  return value;
+}

@@ -1,12 +1,42 @@
-// The real display: an SDL window and renderer.
+// The real display: an SDL window and renderer, drawn on by the shared 2D
+// layer.
+#include <string>
+
 #include "platform/display.h"
 #include "platform/sdl/sdl_internal.h"
+#include "platform/shared/render2d.h"
 
 namespace {
 SDL_Window* Win = nullptr;
 SDL_Renderer* Ren = nullptr;
-int VirtualW = 0, VirtualH = 0;
 std::string Title;
+std::string RendererUsed;
+std::string LastError;
+
+// The back-end slots of the set-up file and the SDL renderer each one means.
+constexpr const char* BackendRenderers[3] = {"opengl", "opengles2", "software"};
+
+int RenderDriverIndex(const char* name) {
+  int n = SDL_GetNumRenderDrivers();
+  for (int i = 0; i < n; i++) {
+    SDL_RendererInfo info;
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string(info.name) == name) return i;
+  }
+  return -1;
+}
+
+bool FindMode(int width, int height, int depth, int hz, SDL_DisplayMode& out) {
+  bool found = false;
+  int n = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < n; i++) {
+    SDL_DisplayMode m;
+    if (SDL_GetDisplayMode(0, i, &m) != 0) continue;
+    if (m.w != width || m.h != height || static_cast<int>(SDL_BITSPERPIXEL(m.format)) != depth) continue;
+    if (!found || m.refresh_rate == hz) out = m;
+    found = true;
+  }
+  return found;
+}
 }  // namespace
 
 namespace sdlplat {
@@ -15,8 +45,10 @@ SDL_Renderer* Renderer() { return Ren; }
 void WindowToVirtual(int wx, int wy, float& vx, float& vy) {
   int w = 1, h = 1;
   if (Win) SDL_GetWindowSize(Win, &w, &h);
-  vx = w > 0 ? static_cast<float>(wx) * VirtualW / w : 0.0f;
-  vy = h > 0 ? static_cast<float>(wy) * VirtualH / h : 0.0f;
+  int vw = plat::VirtualWidth() > 0 ? plat::VirtualWidth() : w;
+  int vh = plat::VirtualHeight() > 0 ? plat::VirtualHeight() : h;
+  vx = w > 0 ? static_cast<float>(wx) * vw / w : 0.0f;
+  vy = h > 0 ? static_cast<float>(wy) * vh / h : 0.0f;
 }
 }  // namespace sdlplat
 
@@ -29,57 +61,99 @@ void SetWindowTitle(const std::string& title) {
 
 void ShowPointer(bool shown) { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
 
-bool OpenDisplay(int width, int height, int depth, int, int) {
+int DisplayModeCount() {
+  int n = SDL_GetNumDisplayModes(0);
+  return n > 0 ? n : 0;
+}
+
+bool DisplayModeAt(int index, int& width, int& height, int& depth, int& hz) {
+  SDL_DisplayMode m;
+  if (index < 0 || SDL_GetDisplayMode(0, index, &m) != 0) return false;
+  width = m.w;
+  height = m.h;
+  depth = static_cast<int>(SDL_BITSPERPIXEL(m.format));
+  hz = m.refresh_rate;
+  return true;
+}
+
+bool FullscreenModeExists(int width, int height, int depth) {
+  SDL_DisplayMode m;
+  return FindMode(width, height, depth, 60, m);
+}
+
+bool OpenDisplay(int width, int height, int depth, int hz, int backend) {
   CloseDisplay();
-  Uint32 flags = depth ? SDL_WINDOW_FULLSCREEN : 0;
-  Win = SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-  if (!Win) return false;
-  Ren = SDL_CreateRenderer(Win, -1, 0);
-  if (!Ren) {
-    SDL_DestroyWindow(Win);
-    Win = nullptr;
+  LastError.clear();
+  if (width <= 0 || height <= 0) {
+    LastError = "no size";
     return false;
   }
-  VirtualW = width;
-  VirtualH = height;
+  // SDL turns batching off when a renderer is asked for by name.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  if (backend < 0 || backend > 2) backend = 0;
+  // The chosen slot first, then the ones after it, then the ones before.
+  for (int k = 0; k < 3 && !Ren; k++) {
+    const char* name = BackendRenderers[(backend + k) % 3];
+    int index = RenderDriverIndex(name);
+    if (index < 0) continue;
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (std::string(name) != "software") flags |= SDL_WINDOW_OPENGL;
+    Win = SDL_CreateWindow(Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!Win) {
+      LastError = SDL_GetError();
+      continue;
+    }
+    if (depth > 0) {
+      SDL_DisplayMode mode;
+      if (FindMode(width, height, depth, hz, mode)) SDL_SetWindowDisplayMode(Win, &mode);
+      SDL_SetWindowFullscreen(Win, SDL_WINDOW_FULLSCREEN);
+    }
+    Ren = SDL_CreateRenderer(Win, index, 0);
+    if (!Ren) {
+      LastError = SDL_GetError();
+      SDL_DestroyWindow(Win);
+      Win = nullptr;
+      continue;
+    }
+    RendererUsed = name;
+  }
+  if (!Ren) {
+    if (LastError.empty()) LastError = "no renderer available";
+    return false;
+  }
+  SDL_ShowWindow(Win);
+  render2d::Attach(Ren, false);
+  SetVirtualResolution(width, height);
   return true;
 }
 
 void CloseDisplay() {
+  if (Ren) render2d::Detach();
   if (Ren) SDL_DestroyRenderer(Ren);
   if (Win) SDL_DestroyWindow(Win);
   Ren = nullptr;
   Win = nullptr;
+  RendererUsed.clear();
 }
 
 bool DisplayOpen() { return Win != nullptr; }
+std::string RendererName() { return RendererUsed; }
+std::string DisplayError() { return LastError; }
 
-void SetVirtualResolution(int width, int height) {
-  VirtualW = width;
-  VirtualH = height;
-}
-int VirtualWidth() { return VirtualW; }
-int VirtualHeight() { return VirtualH; }
-
-void Cls() {
-  if (!Ren) return;
-  SDL_SetRenderDrawColor(Ren, 0, 0, 0, 255);
-  SDL_RenderClear(Ren);
-}
-
+// Renderers are made without vertical sync, and every caller presents
+// without waiting, so sync asks for nothing more.
 void Flip(bool) {
-  if (Ren) SDL_RenderPresent(Ren);
+  if (!Ren) return;
+  render2d::Flush();
+  SDL_RenderPresent(Ren);
 }
-
-}  // namespace plat
-
-namespace plat {
 
 void MoveMouse(float x, float y) {
-  if (!Win || VirtualW <= 0 || VirtualH <= 0) return;
+  int vw = VirtualWidth(), vh = VirtualHeight();
+  if (!Win || vw <= 0 || vh <= 0) return;
   int w = 1, h = 1;
   SDL_GetWindowSize(Win, &w, &h);
-  SDL_WarpMouseInWindow(Win, static_cast<int>(x * w / VirtualW), static_cast<int>(y * h / VirtualH));
+  SDL_WarpMouseInWindow(Win, static_cast<int>(x * w / vw), static_cast<int>(y * h / vh));
 }
 
 }  // namespace plat

@@ -1,0 +1,648 @@
+// Images, fonts, the drawing state and the triangle batch over an SDL
+// renderer, shared by the real and the headless back end.
+#include "platform/shared/render2d.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <png.h>
+
+#include <csetjmp>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/files.h"
+
+namespace {
+
+SDL_Renderer* Ren = nullptr;
+bool SkipInvisible = false;
+int VirtW = 0, VirtH = 0;
+
+// Drawing state.
+int ColR = 255, ColG = 255, ColB = 255;
+float Alpha = 1.0f;
+int Blend = plat::BlendAlpha;
+float ScaleX = 1.0f, ScaleY = 1.0f;
+float Rotation = 0.0f, RotCos = 1.0f, RotSin = 0.0f;
+bool MidHandle = false;
+
+struct ImageEntry {
+  SDL_Texture* tex = nullptr;
+  int sheetW = 0, sheetH = 0;
+  int frameW = 0, frameH = 0;
+  int first = 0, count = 0, cols = 1;
+  float handleX = 0, handleY = 0;
+};
+// Handles are indexes + 1 and are never reused, so a handle kept from a
+// closed display can never name a newer image.
+std::vector<ImageEntry> Images;
+
+struct Glyph {
+  bool ready = false;
+  bool placed = false;
+  int advance = 0;
+  int left = 0, top = 0, w = 0, h = 0;
+  int ax = 0, ay = 0;  // position in the atlas
+};
+
+struct FontEntry {
+  bool live = false;
+  std::string bytes;  // FreeType reads the face from here while it lives
+  FT_Face face = nullptr;
+  int ascent = 0, height = 0;
+  Glyph glyphs[256];
+  SDL_Surface* atlas = nullptr;
+  SDL_Texture* tex = nullptr;
+  bool dirty = false;
+  int penX = 1, penY = 1, rowH = 0;
+};
+std::vector<std::unique_ptr<FontEntry>> Fonts;
+FontEntry DefaultFont;
+bool DefaultTried = false;
+plat::FontId CurrentFont = 0;
+
+FT_Library Ft = nullptr;
+
+// The platform's default font, for text drawn without a font loaded.
+constexpr const char* DefaultFontPaths[] = {
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+    "/usr/share/fonts/TTF/DejaVuSans.ttf",
+    "/usr/share/fonts/dejavu/DejaVuSans.ttf",
+};
+constexpr int DefaultFontSize = 14;
+
+// The batch: vertices of quads that share one texture and blend mode.
+std::vector<SDL_Vertex> Verts;
+std::vector<int> Indices;
+SDL_Texture* BatchTex = nullptr;
+int BatchBlend = 0;
+bool BatchOpaque = true;
+constexpr std::size_t MaxBatchQuads = 8192;
+
+constexpr SDL_BlendMode SdlBlendOf(int mode) {
+  switch (mode) {
+    case plat::BlendSolid: return SDL_BLENDMODE_NONE;
+    case plat::BlendLight: return SDL_BLENDMODE_ADD;
+    // Multiply that leaves transparent pixels of a masked image alone.
+    case plat::BlendShade: return SDL_BLENDMODE_MUL;
+    // Mask: the images here are fully opaque or fully clear, so plain
+    // alpha blending drops the same pixels.
+    default: return SDL_BLENDMODE_BLEND;
+  }
+}
+
+void GrowIndices(std::size_t quads) {
+  std::size_t have = Indices.size() / 6;
+  for (std::size_t q = have; q < quads; q++) {
+    int b = static_cast<int>(q * 4);
+    Indices.insert(Indices.end(), {b, b + 1, b + 2, b + 2, b + 3, b});
+  }
+}
+
+void FlushBatch() {
+  if (Verts.empty() || !Ren) {
+    Verts.clear();
+    return;
+  }
+  SDL_BlendMode bm = SdlBlendOf(BatchBlend);
+  // Untextured and fully opaque, alpha blending is plain replacement, which
+  // rasterisers fill faster.
+  if (!BatchTex && BatchOpaque && BatchBlend == plat::BlendAlpha) bm = SDL_BLENDMODE_NONE;
+  if (BatchTex) SDL_SetTextureBlendMode(BatchTex, bm);
+  else SDL_SetRenderDrawBlendMode(Ren, bm);
+  std::size_t quads = Verts.size() / 4;
+  GrowIndices(quads);
+  SDL_RenderGeometry(Ren, BatchTex, Verts.data(), static_cast<int>(Verts.size()), Indices.data(),
+                     static_cast<int>(quads * 6));
+  Verts.clear();
+}
+
+bool Invisible() {
+  return SkipInvisible && Alpha <= 0.0f && (Blend == plat::BlendAlpha || Blend == plat::BlendLight);
+}
+
+// Queues one quad: the rectangle (ox, oy, w, h) around the pivot (x, y),
+// scaled and turned about the pivot, with texture coordinates u0..u1, v0..v1.
+void Quad(SDL_Texture* tex, float x, float y, float ox, float oy, float w, float h, float u0, float v0,
+          float u1, float v1) {
+  if (!Ren) return;
+  bool opaque = Alpha >= 1.0f;
+  if (tex != BatchTex || Blend != BatchBlend || (!tex && opaque != BatchOpaque) ||
+      Verts.size() >= MaxBatchQuads * 4) {
+    FlushBatch();
+    BatchTex = tex;
+    BatchBlend = Blend;
+    BatchOpaque = opaque;
+  }
+  SDL_Color c{static_cast<Uint8>(ColR), static_cast<Uint8>(ColG), static_cast<Uint8>(ColB),
+              static_cast<Uint8>(std::lround(Alpha * 255.0f))};
+  const float xs[4] = {ox, ox + w, ox + w, ox};
+  const float ys[4] = {oy, oy, oy + h, oy + h};
+  const float us[4] = {u0, u1, u1, u0};
+  const float vs[4] = {v0, v0, v1, v1};
+  for (int i = 0; i < 4; i++) {
+    float px = xs[i] * ScaleX, py = ys[i] * ScaleY;
+    SDL_Vertex v;
+    v.position.x = x + px * RotCos - py * RotSin;
+    v.position.y = y + px * RotSin + py * RotCos;
+    v.color = c;
+    v.tex_coord.x = us[i];
+    v.tex_coord.y = vs[i];
+    Verts.push_back(v);
+  }
+}
+
+// Whether any corner box of the turned rectangle can touch the virtual
+// screen.
+bool PieceOnScreen(float x, float y, float ox, float oy, float w, float h) {
+  float vw = static_cast<float>(VirtW), vh = static_cast<float>(VirtH);
+  if (vw <= 0 || vh <= 0) return true;
+  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+  const float xs[4] = {ox, ox + w, ox + w, ox};
+  const float ys[4] = {oy, oy, oy + h, oy + h};
+  for (int i = 0; i < 4; i++) {
+    float px = xs[i] * ScaleX, py = ys[i] * ScaleY;
+    float cx = x + px * RotCos - py * RotSin, cy = y + px * RotSin + py * RotCos;
+    minX = cx < minX ? cx : minX;
+    maxX = cx > maxX ? cx : maxX;
+    minY = cy < minY ? cy : minY;
+    maxY = cy > maxY ? cy : maxY;
+  }
+  return maxX >= -1 && maxY >= -1 && minX <= vw + 1 && minY <= vh + 1;
+}
+
+ImageEntry* ImageOf(plat::ImageId id) {
+  if (id <= 0 || id > static_cast<int>(Images.size())) return nullptr;
+  ImageEntry* e = &Images[static_cast<std::size_t>(id - 1)];
+  return e->tex ? e : nullptr;
+}
+
+// Decodes a PNG into 0xAARRGGBB pixels; false for anything libpng refuses.
+bool DecodePng(const std::string& bytes, std::vector<Uint32>& px, int& w, int& h) {
+  png_image img;
+  std::memset(&img, 0, sizeof img);
+  img.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) return false;
+  // A damaged header must not make us allocate gigabytes.
+  if (img.width == 0 || img.height == 0 || img.width > 16384 || img.height > 16384) {
+    png_image_free(&img);
+    return false;
+  }
+  img.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB words on a little-endian machine
+  w = static_cast<int>(img.width);
+  h = static_cast<int>(img.height);
+  px.assign(static_cast<std::size_t>(w) * h, 0);
+  if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) {
+    png_image_free(&img);
+    return false;
+  }
+  return true;
+}
+
+plat::ImageId NewImage(const std::vector<Uint32>& px, int w, int h, int frameW, int frameH, int first, int count,
+                       int flags) {
+  if (!Ren || w <= 0 || h <= 0 || frameW <= 0 || frameH <= 0 || frameW > w || frameH > h || first < 0 ||
+      count <= 0)
+    return 0;
+  int cols = w / frameW, rows = h / frameH;
+  int available = cols * rows - first;
+  if (available <= 0) return 0;
+  if (count > available) count = available;
+  SDL_Texture* tex = SDL_CreateTexture(Ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!tex) return 0;
+  SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
+  SDL_SetTextureScaleMode(tex, (flags & plat::ImageFiltered) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  ImageEntry e;
+  e.tex = tex;
+  e.sheetW = w;
+  e.sheetH = h;
+  e.frameW = frameW;
+  e.frameH = frameH;
+  e.first = first;
+  e.count = count;
+  e.cols = cols;
+  if (MidHandle) {
+    e.handleX = frameW / 2.0f;
+    e.handleY = frameH / 2.0f;
+  }
+  Images.push_back(e);
+  return static_cast<plat::ImageId>(Images.size());
+}
+
+plat::ImageId LoadImageFile(const std::string& path, int frameW, int frameH, int first, int count, int flags) {
+  if (!Ren) return 0;
+  std::string bytes;
+  if (!plat::ReadFile(path, bytes)) return 0;
+  std::vector<Uint32> px;
+  int w = 0, h = 0;
+  if (!DecodePng(bytes, px, w, h)) return 0;
+  if (flags & plat::ImageMasked)
+    for (Uint32& p : px)
+      if ((p & 0x00FFFFFFu) == 0) p = 0;
+  if (frameW == 0) {
+    frameW = w;
+    frameH = h;
+  }
+  return NewImage(px, w, h, frameW, frameH, first, count, flags);
+}
+
+// Fonts.
+
+bool OpenFace(FontEntry& f, std::string bytes, int size) {
+  if (!Ft && FT_Init_FreeType(&Ft) != 0) return false;
+  if (size <= 0 || size > 1024 || bytes.empty()) return false;
+  f.bytes = std::move(bytes);
+  if (FT_New_Memory_Face(Ft, reinterpret_cast<const FT_Byte*>(f.bytes.data()), static_cast<FT_Long>(f.bytes.size()),
+                         0, &f.face) != 0) {
+    f.face = nullptr;
+    return false;
+  }
+  if (FT_Set_Pixel_Sizes(f.face, 0, static_cast<FT_UInt>(size)) != 0) {
+    FT_Done_Face(f.face);
+    f.face = nullptr;
+    return false;
+  }
+  f.ascent = static_cast<int>((f.face->size->metrics.ascender + 63) >> 6);
+  int descent = static_cast<int>((-f.face->size->metrics.descender + 63) >> 6);
+  f.height = f.ascent + descent;
+  // Room for the 224 printable Latin-1 characters in one square atlas.
+  int cell = f.height + 2;
+  int side = 256;
+  while (side < 4096 && static_cast<long>(side) * side < 224L * cell * cell) side *= 2;
+  f.atlas = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!f.atlas) {
+    FT_Done_Face(f.face);
+    f.face = nullptr;
+    return false;
+  }
+  SDL_FillRect(f.atlas, nullptr, 0x00FFFFFFu);
+  f.live = true;
+  return true;
+}
+
+void CloseFace(FontEntry& f) {
+  if (f.tex) SDL_DestroyTexture(f.tex);
+  if (f.atlas) SDL_FreeSurface(f.atlas);
+  if (f.face) FT_Done_Face(f.face);
+  f = FontEntry();
+}
+
+FontEntry* FontOf(plat::FontId id) {
+  if (id > 0 && id <= static_cast<int>(Fonts.size()) && Fonts[static_cast<std::size_t>(id - 1)]->live)
+    return Fonts[static_cast<std::size_t>(id - 1)].get();
+  if (!DefaultTried) {
+    DefaultTried = true;
+    for (const char* path : DefaultFontPaths) {
+      std::string bytes;
+      if (plat::ReadFile(path, bytes) && OpenFace(DefaultFont, std::move(bytes), DefaultFontSize)) break;
+    }
+  }
+  return DefaultFont.live ? &DefaultFont : nullptr;
+}
+
+// Renders a character once and keeps it in the font's atlas.
+Glyph& GlyphOf(FontEntry& f, unsigned char ch) {
+  Glyph& g = f.glyphs[ch];
+  if (g.ready) return g;
+  g.ready = true;
+  if (ch < 32 || FT_Load_Char(f.face, ch, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return g;
+  FT_GlyphSlot s = f.face->glyph;
+  g.advance = static_cast<int>((s->advance.x + 32) >> 6);
+  g.left = s->bitmap_left;
+  g.top = s->bitmap_top;
+  g.w = static_cast<int>(s->bitmap.width);
+  g.h = static_cast<int>(s->bitmap.rows);
+  if (g.w <= 0 || g.h <= 0 || s->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return g;
+  if (f.penX + g.w + 1 > f.atlas->w) {
+    f.penX = 1;
+    f.penY += f.rowH + 1;
+    f.rowH = 0;
+  }
+  if (f.penY + g.h + 1 > f.atlas->h || g.w + 2 > f.atlas->w) return g;  // atlas full: not drawn
+  g.ax = f.penX;
+  g.ay = f.penY;
+  for (int y = 0; y < g.h; y++) {
+    const unsigned char* src = s->bitmap.buffer + y * s->bitmap.pitch;
+    Uint32* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(f.atlas->pixels) + (g.ay + y) * f.atlas->pitch) + g.ax;
+    for (int x = 0; x < g.w; x++) dst[x] = (static_cast<Uint32>(src[x]) << 24) | 0x00FFFFFFu;
+  }
+  g.placed = true;
+  f.penX += g.w + 1;
+  if (g.h > f.rowH) f.rowH = g.h;
+  f.dirty = true;
+  return g;
+}
+
+SDL_Texture* AtlasTexture(FontEntry& f) {
+  if (!Ren) return nullptr;
+  if (!f.tex) {
+    f.tex = SDL_CreateTexture(Ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, f.atlas->w, f.atlas->h);
+    if (!f.tex) return nullptr;
+    SDL_SetTextureScaleMode(f.tex, SDL_ScaleModeLinear);
+    f.dirty = true;
+  }
+  if (f.dirty) {
+    // Glyphs queued earlier from this texture must be drawn before it changes.
+    if (BatchTex == f.tex) FlushBatch();
+    SDL_UpdateTexture(f.tex, nullptr, f.atlas->pixels, f.atlas->pitch);
+    f.dirty = false;
+  }
+  return f.tex;
+}
+
+}  // namespace
+
+namespace render2d {
+
+void Attach(SDL_Renderer* renderer, bool skipInvisible) {
+  Ren = renderer;
+  SkipInvisible = skipInvisible;
+  Verts.clear();
+  BatchTex = nullptr;
+}
+
+void Detach() {
+  FlushBatch();
+  BatchTex = nullptr;
+  for (ImageEntry& e : Images) {
+    if (e.tex) SDL_DestroyTexture(e.tex);
+    e = ImageEntry();
+  }
+  for (auto& f : Fonts) CloseFace(*f);
+  // The default font outlives displays; only its texture belonged to this one.
+  if (DefaultFont.tex) SDL_DestroyTexture(DefaultFont.tex);
+  DefaultFont.tex = nullptr;
+  CurrentFont = 0;
+  Ren = nullptr;
+}
+
+SDL_Renderer* Renderer() { return Ren; }
+
+void Flush() { FlushBatch(); }
+
+void OutputSize(int& w, int& h) {
+  w = h = 0;
+  if (Ren) SDL_GetRendererOutputSize(Ren, &w, &h);
+}
+
+void VirtualToReal(float vx, float vy, int& rx, int& ry) {
+  int w = 0, h = 0;
+  OutputSize(w, h);
+  rx = VirtW > 0 ? static_cast<int>(std::floor(vx * w / VirtW)) : static_cast<int>(vx);
+  ry = VirtH > 0 ? static_cast<int>(std::floor(vy * h / VirtH)) : static_cast<int>(vy);
+}
+
+void Reset() {
+  if (Ren) Detach();
+  Images.clear();
+  Fonts.clear();
+  CloseFace(DefaultFont);
+  DefaultTried = false;
+  VirtW = VirtH = 0;
+  ColR = ColG = ColB = 255;
+  Alpha = 1.0f;
+  Blend = plat::BlendAlpha;
+  ScaleX = ScaleY = 1.0f;
+  Rotation = 0.0f;
+  RotCos = 1.0f;
+  RotSin = 0.0f;
+  MidHandle = false;
+  SkipInvisible = false;
+}
+
+}  // namespace render2d
+
+namespace plat {
+
+void SetVirtualResolution(int width, int height) {
+  FlushBatch();
+  VirtW = width;
+  VirtH = height;
+  if (!Ren || width <= 0 || height <= 0) return;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(Ren, &w, &h);
+  // Both axes are stretched on their own: the whole virtual screen fills the
+  // window whatever its shape.
+  SDL_RenderSetScale(Ren, static_cast<float>(w) / width, static_cast<float>(h) / height);
+}
+int VirtualWidth() { return VirtW; }
+int VirtualHeight() { return VirtH; }
+
+void Cls() {
+  if (!Ren) return;
+  Verts.clear();
+  SDL_SetRenderDrawColor(Ren, 0, 0, 0, 255);
+  SDL_RenderClear(Ren);
+}
+
+void SetColour(int r, int g, int b) {
+  ColR = r < 0 ? 0 : (r > 255 ? 255 : r);
+  ColG = g < 0 ? 0 : (g > 255 ? 255 : g);
+  ColB = b < 0 ? 0 : (b > 255 ? 255 : b);
+}
+void GetColour(int& r, int& g, int& b) {
+  r = ColR;
+  g = ColG;
+  b = ColB;
+}
+void SetAlpha(float alpha) { Alpha = alpha < 0 ? 0 : (alpha > 1 ? 1 : alpha); }
+float GetAlpha() { return Alpha; }
+void SetBlend(int mode) {
+  if (mode >= BlendSolid && mode <= BlendShade) Blend = mode;
+}
+int GetBlend() { return Blend; }
+void SetScale(float sx, float sy) {
+  ScaleX = sx;
+  ScaleY = sy;
+}
+void GetScale(float& sx, float& sy) {
+  sx = ScaleX;
+  sy = ScaleY;
+}
+void SetRotation(float degrees) {
+  Rotation = degrees;
+  double rad = degrees * 3.14159265358979323846 / 180.0;
+  RotCos = static_cast<float>(std::cos(rad));
+  RotSin = static_cast<float>(std::sin(rad));
+}
+float GetRotation() { return Rotation; }
+
+void DrawRect(float x, float y, float w, float h) {
+  if (Invisible()) return;
+  // A long turned rectangle spans a huge bounding box, which rasterisers
+  // walk in full; cut it along its length into short pieces with shared
+  // edges (same pixels) and leave out the pieces that are off screen.
+  if (RotSin != 0.0f && w > 64.0f && w > 2.0f * h) {
+    constexpr float Piece = 64.0f;
+    for (float o = 0; o < w; o += Piece) {
+      float pw = w - o < Piece ? w - o : Piece;
+      if (PieceOnScreen(x, y, o, 0, pw, h)) Quad(nullptr, x, y, o, 0, pw, h, 0, 0, 0, 0);
+    }
+    return;
+  }
+  Quad(nullptr, x, y, 0, 0, w, h, 0, 0, 0, 0);
+}
+
+void SetAutoMidHandle(bool centred) { MidHandle = centred; }
+
+ImageId LoadImage(const std::string& path, int flags) { return LoadImageFile(path, 0, 0, 0, 1, flags); }
+
+ImageId LoadAnimImage(const std::string& path, int frameW, int frameH, int first, int count, int flags) {
+  if (frameW <= 0 || frameH <= 0) return 0;
+  return LoadImageFile(path, frameW, frameH, first, count, flags);
+}
+
+void FreeImage(ImageId image) {
+  ImageEntry* e = ImageOf(image);
+  if (!e) return;
+  if (BatchTex == e->tex) FlushBatch();
+  SDL_DestroyTexture(e->tex);
+  *e = ImageEntry();
+}
+
+void DrawImage(ImageId image, float x, float y, int frame) {
+  ImageEntry* e = ImageOf(image);
+  if (!e || frame < 0 || frame >= e->count || Invisible()) return;
+  int s = e->first + frame;
+  float fx = static_cast<float>((s % e->cols) * e->frameW), fy = static_cast<float>((s / e->cols) * e->frameH);
+  float iw = 1.0f / e->sheetW, ih = 1.0f / e->sheetH;
+  Quad(e->tex, x, y, -e->handleX, -e->handleY, static_cast<float>(e->frameW), static_cast<float>(e->frameH), fx * iw,
+       fy * ih, (fx + e->frameW) * iw, (fy + e->frameH) * ih);
+}
+
+int ImageWidth(ImageId image) {
+  ImageEntry* e = ImageOf(image);
+  return e ? e->frameW : 0;
+}
+int ImageHeight(ImageId image) {
+  ImageEntry* e = ImageOf(image);
+  return e ? e->frameH : 0;
+}
+int ImageFrames(ImageId image) {
+  ImageEntry* e = ImageOf(image);
+  return e ? e->count : 0;
+}
+
+FontId LoadFont(const std::string& path, int pixelSize) {
+  std::string bytes;
+  if (!plat::ReadFile(path, bytes)) return 0;
+  auto f = std::make_unique<FontEntry>();
+  if (!OpenFace(*f, std::move(bytes), pixelSize)) return 0;
+  Fonts.push_back(std::move(f));
+  return static_cast<FontId>(Fonts.size());
+}
+
+void FreeFont(FontId font) {
+  if (font <= 0 || font > static_cast<int>(Fonts.size())) return;
+  FontEntry& f = *Fonts[static_cast<std::size_t>(font - 1)];
+  if (f.tex && BatchTex == f.tex) FlushBatch();
+  CloseFace(f);
+  if (CurrentFont == font) CurrentFont = 0;
+}
+
+void SetFont(FontId font) { CurrentFont = font; }
+FontId GetFont() { return CurrentFont; }
+
+int TextWidth(const std::string& text) {
+  FontEntry* f = FontOf(CurrentFont);
+  if (!f) return 0;
+  int w = 0;
+  for (unsigned char ch : text) w += GlyphOf(*f, ch).advance;
+  return w;
+}
+
+int FontHeight() {
+  FontEntry* f = FontOf(CurrentFont);
+  return f ? f->height : 0;
+}
+
+void DrawText(float x, float y, const std::string& text) {
+  FontEntry* f = FontOf(CurrentFont);
+  if (!f || !Ren || Invisible()) return;
+  // Render every glyph first, so the atlas is complete before it is used.
+  for (unsigned char ch : text) GlyphOf(*f, ch);
+  SDL_Texture* tex = AtlasTexture(*f);
+  if (!tex) return;
+  float iw = 1.0f / f->atlas->w, ih = 1.0f / f->atlas->h;
+  int pen = 0;
+  for (unsigned char ch : text) {
+    const Glyph& g = f->glyphs[ch];
+    if (g.placed)
+      Quad(tex, x, y, static_cast<float>(pen + g.left), static_cast<float>(f->ascent - g.top), static_cast<float>(g.w),
+           static_cast<float>(g.h), g.ax * iw, g.ay * ih, (g.ax + g.w) * iw, (g.ay + g.h) * ih);
+    pen += g.advance;
+  }
+}
+
+int BackBufferWidth() {
+  int w = 0, h = 0;
+  render2d::OutputSize(w, h);
+  return w;
+}
+int BackBufferHeight() {
+  int w = 0, h = 0;
+  render2d::OutputSize(w, h);
+  return h;
+}
+
+std::vector<std::uint32_t> ReadBackBuffer() {
+  std::vector<std::uint32_t> px;
+  if (!Ren) return px;
+  FlushBatch();
+  int w = 0, h = 0;
+  render2d::OutputSize(w, h);
+  if (w <= 0 || h <= 0) return px;
+  px.assign(static_cast<std::size_t>(w) * h, 0);
+  if (SDL_RenderReadPixels(Ren, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0) px.clear();
+  return px;
+}
+
+ImageId GrabBackBuffer() {
+  std::vector<std::uint32_t> px = ReadBackBuffer();
+  if (px.empty()) return 0;
+  int w = BackBufferWidth(), h = BackBufferHeight();
+  for (std::uint32_t& p : px) p |= 0xFF000000u;
+  return NewImage(px, w, h, w, h, 0, 1, ImageFiltered);
+}
+
+namespace {
+void PngError(png_structp png, png_const_charp) { std::longjmp(*static_cast<std::jmp_buf*>(png_get_error_ptr(png)), 1); }
+void PngWarning(png_structp, png_const_charp) {}
+void PngAppend(png_structp png, png_bytep data, png_size_t length) {
+  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+}  // namespace
+
+bool SavePng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height) {
+  if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height) return false;
+  std::vector<png_byte> rgb(static_cast<std::size_t>(width) * height * 3);
+  for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; i++) {
+    rgb[i * 3] = static_cast<png_byte>(pixels[i] >> 16);
+    rgb[i * 3 + 1] = static_cast<png_byte>(pixels[i] >> 8);
+    rgb[i * 3 + 2] = static_cast<png_byte>(pixels[i]);
+  }
+  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; y++) rows[static_cast<std::size_t>(y)] = &rgb[static_cast<std::size_t>(y) * width * 3];
+  std::string out;
+  std::jmp_buf jb;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &jb, PngError, PngWarning);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  volatile bool ok = false;
+  if (png && info && setjmp(jb) == 0) {
+    png_set_write_fn(png, &out, PngAppend, nullptr);
+    png_set_compression_level(png, 9);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    ok = true;
+  }
+  png_destroy_write_struct(&png, info ? &info : nullptr);
+  return ok && plat::WriteFileAtomic(path, out);
+}
+
+}  // namespace plat

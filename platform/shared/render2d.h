@@ -1,0 +1,29 @@
+#pragma once
+// The 2D drawing layer shared by both back ends, over an SDL renderer. The
+// back end creates the renderer and attaches it; everything drawn is queued
+// as textured or coloured triangles and sent to SDL in as few calls as the
+// texture and blend changes allow.
+#include <SDL.h>
+
+namespace render2d {
+
+// Starts drawing on a renderer. skipInvisible leaves out draws that cannot
+// change a pixel (alpha 0 under alpha or additive blending); only the
+// headless back end asks for it, to keep tests fast.
+void Attach(SDL_Renderer* renderer, bool skipInvisible);
+// Before the renderer is destroyed: frees every image and font made on it.
+void Detach();
+SDL_Renderer* Renderer();
+
+// Sends the queued triangles to the renderer.
+void Flush();
+
+// The real size of the target and the virtual size drawn in.
+void OutputSize(int& w, int& h);
+// Converts a virtual position to a real pixel of the target.
+void VirtualToReal(float vx, float vy, int& rx, int& ry);
+
+// Back to the first state: no images, no fonts, default drawing state.
+void Reset();
+
+}  // namespace render2d
