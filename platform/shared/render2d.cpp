@@ -19,6 +19,7 @@ namespace {
 
 SDL_Renderer* Ren = nullptr;
 bool SkipInvisible = false;
+bool SoftwareRenderer = false;
 int VirtW = 0, VirtH = 0;
 
 // Drawing state.
@@ -102,6 +103,30 @@ void GrowIndices(std::size_t quads) {
   }
 }
 
+// SDL's software renderer turns untextured quads that line up with the axes
+// into rectangle fills that pick their blend mode from the alpha alone; fill
+// those ourselves so every blend kind holds. Turned quads go through as
+// triangles.
+std::size_t FillUprightQuads(SDL_BlendMode bm) {
+  std::size_t kept = 0;
+  for (std::size_t q = 0; q < Verts.size(); q += 4) {
+    const SDL_Vertex* v = &Verts[q];
+    bool upright = v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
+                   v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x;
+    if (!upright) {
+      for (int i = 0; i < 4; i++) Verts[kept++] = v[i];
+      continue;
+    }
+    float x0 = std::fmin(v[0].position.x, v[2].position.x), x1 = std::fmax(v[0].position.x, v[2].position.x);
+    float y0 = std::fmin(v[0].position.y, v[2].position.y), y1 = std::fmax(v[0].position.y, v[2].position.y);
+    SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_SetRenderDrawColor(Ren, v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a);
+    SDL_SetRenderDrawBlendMode(Ren, bm);
+    SDL_RenderFillRectF(Ren, &r);
+  }
+  return kept;
+}
+
 void FlushBatch() {
   if (Verts.empty() || !Ren) {
     Verts.clear();
@@ -111,12 +136,14 @@ void FlushBatch() {
   // Untextured and fully opaque, alpha blending is plain replacement, which
   // rasterisers fill faster.
   if (!BatchTex && BatchOpaque && BatchBlend == plat::BlendAlpha) bm = SDL_BLENDMODE_NONE;
+  if (!BatchTex && SoftwareRenderer) Verts.resize(FillUprightQuads(bm));
   if (BatchTex) SDL_SetTextureBlendMode(BatchTex, bm);
   else SDL_SetRenderDrawBlendMode(Ren, bm);
   std::size_t quads = Verts.size() / 4;
   GrowIndices(quads);
-  SDL_RenderGeometry(Ren, BatchTex, Verts.data(), static_cast<int>(Verts.size()), Indices.data(),
-                     static_cast<int>(quads * 6));
+  if (quads > 0)
+    SDL_RenderGeometry(Ren, BatchTex, Verts.data(), static_cast<int>(Verts.size()), Indices.data(),
+                       static_cast<int>(quads * 6));
   Verts.clear();
 }
 
@@ -360,6 +387,8 @@ namespace render2d {
 void Attach(SDL_Renderer* renderer, bool skipInvisible) {
   Ren = renderer;
   SkipInvisible = skipInvisible;
+  SDL_RendererInfo info;
+  SoftwareRenderer = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   Verts.clear();
   BatchTex = nullptr;
 }
