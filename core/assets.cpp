@@ -115,7 +115,7 @@ void LoadCommonObjects() {
   LogLine("Switching to Default Folder");
   LogLine("");
   plat::ChangeDir("../");
-  plat::ChangeDir("Common/");
+  bool inCommon = plat::ChangeDir("Common/");
   LogLine("\tDefault Fonts");
   LoadFonts();
   LogLine("\tDefault Icons");
@@ -129,7 +129,9 @@ void LoadCommonObjects() {
   if (GraphicsOpen == 0) FirstLoadSplash();
   LogLine("");
   LogLine("Switching to Game Folder");
-  plat::ChangeDir("../");
+  // Without a Common/ folder we never left Files/: going up again would
+  // lose the game folder, and every save after it.
+  if (inCommon) plat::ChangeDir("../");
   plat::ChangeDir(GameFolder());
   BadgeSheet = plat::LoadAnimImage("badges.png", 64, 64, 0, 16, Masked);
   LogLine("");
