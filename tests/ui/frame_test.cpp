@@ -1,0 +1,155 @@
+// Whole frames through EndFrame: notices, pacing, frame skip, the overlay
+// key, and the ways out to the closing page.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "config/setup_file.h"
+#include "core/assets.h"
+#include "core/display_setup.h"
+#include "core/startup.h"
+#include "core/text.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/headless.h"
+#include "support/sandbox.h"
+#include "ui/draw.h"
+#include "ui/frame.h"
+
+namespace {
+
+class FrameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::ChangeDir(sb.FilesPath(GameFolder()));
+    StoreDefaultSettings();
+    ResetDisplayTables();
+    ResetDrawTables();
+    ResetFrameState();
+    ResetAssets();
+    ASSERT_TRUE(plat::OpenDisplay(1280, 960, 0, 60, 0));
+    plat::SetVirtualResolution(W, H);
+  }
+  // One frame over a white screen.
+  void WhiteFrame() {
+    BeginFrame(1);
+    ResetDrawState();
+    plat::DrawRect(0, 0, static_cast<float>(W), static_cast<float>(H));
+    EndFrame(0);
+  }
+  std::uint32_t Px(float x, float y) { return headless::PixelAt(x, y); }
+  Sandbox sb;
+};
+
+// Notices in spaces only, so their backgrounds show whole.
+TEST_F(FrameTest, NoticeIsYellowThenBlackThenGone) {
+  ShowNotice("      ", 1);
+  WhiteFrame();
+  ASSERT_EQ(NoticeList.size(), 1u);
+  EXPECT_EQ(NoticeList.front().tick, 1);
+  const std::uint32_t yellow = 0xFFFF4C, black = 0x4C4C4C;
+  EXPECT_EQ(Px(2, H - 15.0f), yellow);
+  for (int i = 2; i <= 59; i++) WhiteFrame();
+  EXPECT_EQ(Px(2, H - 15.0f), yellow);
+  WhiteFrame();  // tick 60
+  EXPECT_EQ(Px(2, H - 15.0f), black);
+  for (int i = 61; i <= 179; i++) WhiteFrame();
+  ASSERT_EQ(NoticeList.size(), 1u);
+  WhiteFrame();  // tick 180: drawn, then removed
+  EXPECT_EQ(Px(2, H - 15.0f), black);
+  EXPECT_TRUE(NoticeList.empty());
+  WhiteFrame();
+  EXPECT_EQ(Px(2, H - 15.0f), 0xFFFFFFu);
+}
+
+TEST_F(FrameTest, NoticesStackUpwardOldestLowest) {
+  ShowNotice("      ", 1);
+  ShowNotice("    ", 1);
+  ShowNotice("  ", 1);
+  WhiteFrame();
+  plat::SetFont(SystemFonts[3]);
+  float w2 = static_cast<float>(plat::TextWidth("    ")), w3 = static_cast<float>(plat::TextWidth("  "));
+  const std::uint32_t yellow = 0xFFFF4C, white = 0xFFFFFF;
+  EXPECT_EQ(Px(w2 + 1, H - 16.0f), yellow);
+  EXPECT_EQ(Px(w2 + 1, H - 17.0f), white);
+  EXPECT_EQ(Px(w3 + 1, H - 30.0f), yellow);
+  EXPECT_EQ(Px(w3 + 1, H - 31.0f), white);
+  EXPECT_EQ(Px(1, H - 44.0f), yellow);
+  EXPECT_EQ(Px(1, H - 45.0f), white);
+}
+
+TEST_F(FrameTest, PacingSleepsToSixtyAndMeasuresTheRate) {
+  // The first frame after start-up waits no more than 15 ms.
+  EndFrame(0);
+  EXPECT_EQ(headless::ClockMs(), 15u);
+  EXPECT_EQ(FrameRate, (1000 / 15) / 3);
+  // A slow frame sleeps once and goes on.
+  headless::SetClockMs(headless::ClockMs() + 100);
+  EndFrame(0);
+  EXPECT_EQ(headless::ClockMs(), 116u);
+  EXPECT_EQ(FrameRate, (1000 / 101 + 2 * 22) / 3);
+}
+
+TEST_F(FrameTest, FrameSkipPresentsEveryOtherFrame) {
+  Settings[7] = 1;
+  for (int i = 0; i < 6; i++) EndFrame(0);
+  EXPECT_EQ(headless::Frame(), 3);
+  Settings[7] = 0;
+  for (int i = 0; i < 4; i++) EndFrame(0);
+  EXPECT_EQ(headless::Frame(), 7);
+}
+
+TEST_F(FrameTest, F12TogglesTheOverlayAndPointerIsSampled) {
+  EXPECT_EQ(OverlayOn, 1);
+  headless::KeyDown(123);
+  EndFrame(0);
+  EXPECT_EQ(OverlayOn, 0);
+  headless::KeyUp(123);
+  headless::KeyDown(123);
+  headless::MouseMove(100.7f, 50.2f);
+  EndFrame(0);
+  EXPECT_EQ(OverlayOn, 1);
+  EXPECT_EQ(PointerX, 100);
+  EXPECT_EQ(PointerY, 50);
+  headless::MouseMove(10, 10);
+  EndFrame(0);
+  EXPECT_EQ(PrevPointerX, 100);
+  EXPECT_EQ(PointerX, 10);
+}
+
+TEST_F(FrameTest, AltF4EndsThroughTheClosingPageAfterSaving) {
+  LogStream = plat::CreateWriteStream("log.txt");
+  headless::KeyDown(164);
+  headless::KeyDown(115);
+  std::uint32_t start = headless::ClockMs();
+  int code = headless::RunUntilExit([] {
+    for (;;) EndFrame(1);
+  });
+  EXPECT_EQ(code, 0);
+  // Alt+F4 stays held: the release wait gives up after about two seconds.
+  EXPECT_GE(headless::ClockMs() - start, 1900u);
+  EXPECT_EQ(plat::FileType("../Setup.ini"), 1);
+  std::string log = ReadFileBytes("log.txt");
+  EXPECT_NE(log.find("Closing Up\r\n\r\nBye!\r\n\r\nPlay again, soon!!\r\n"), std::string::npos);
+  EXPECT_FALSE(plat::DisplayOpen());
+}
+
+TEST_F(FrameTest, WindowCloseShowsThePageUntilAnInput) {
+  headless::RequestClose();
+  std::uint32_t start = headless::ClockMs();
+  headless::AtMs(start + 5000, [] { headless::KeyDown(32); });
+  int frames = -1;
+  int code = headless::RunUntilExit([&] {
+    for (;;) {
+      frames = headless::Frame();
+      EndFrame(0);
+    }
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_GE(headless::ClockMs(), start + 5000);
+  EXPECT_LE(headless::ClockMs(), start + 5100);
+  // The page itself was presented once after the last frame.
+  EXPECT_EQ(headless::Frame(), frames + 2);
+}
+
+}  // namespace
