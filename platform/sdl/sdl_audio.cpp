@@ -2,6 +2,7 @@
 // SDL's audio outputs ("FreeAudio <output>"), OpenAL Soft when it opens a
 // device, and a silent driver. Whatever fails to start leaves the silent
 // driver in place, so the program always runs.
+#include <atomic>
 #include <cctype>
 #include <string>
 
@@ -25,8 +26,8 @@ constexpr const char* SkippedOutputs[] = {"disk", "dummy"};
 Driver Current = Driver::Unset;
 SDL_AudioDeviceID Device = 0;
 bool AudioUp = false;
-// Written before the device starts, read by the audio thread only after.
-int OutRate = plat::MixOutputRate;
+// The rate the device took, read by the audio thread.
+std::atomic<int> OutRate{plat::MixOutputRate};
 // Probing starts outputs and opens devices, so the list is made once per run.
 bool Listed = false;
 std::vector<std::string> Names;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,22 @@ TEST(LoadSound, GivesHandlesForGoodFilesAndEmptyOnesOtherwise) {
   EXPECT_EQ(plat::FindSound(a), nullptr);
   plat::FreeSound(0);
   plat::FreeSound(12345);
+}
+
+TEST(LoadSound, EverySoundOfTheDataSetLoads) {
+  Sandbox sb(true);
+  int count = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(sb.FilesPath(""))) {
+    std::string ext = entry.path().extension().string();
+    if (ext != ".wav" && ext != ".ogg") continue;
+    count++;
+    plat::SoundId s = plat::LoadSound(entry.path().string());
+    EXPECT_NE(s, 0) << entry.path();
+    if (s) {
+      EXPECT_GT(plat::FindSound(s)->Frames(), 100u) << entry.path();
+    }
+  }
+  EXPECT_GT(count, 0);
 }
 
 // A mono sound of the given samples.
