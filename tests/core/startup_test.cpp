@@ -7,14 +7,13 @@
 
 namespace {
 
-// Holds Escape from the start (the title loop quits after its first frame),
-// then lets it go and presses Space, as a player leaving the closing page.
+// Taps Escape every half second of the virtual clock: the title loop quits
+// on the first tap it sees, the closing page waits for the key to be let go
+// and ends on the next tap.
 void ScriptQuitFromTitle() {
-  headless::KeyDown(27);
-  headless::AtMs(4000, [] { headless::KeyUp(27); });
-  for (std::uint32_t t = 4500; t < 60000; t += 500) {
-    headless::AtMs(t, [] { headless::KeyDown(32); });
-    headless::AtMs(t + 100, [] { headless::KeyUp(32); });
+  for (std::uint32_t t = 0; t < 600000; t += 500) {
+    headless::AtMs(t, [] { headless::KeyDown(27); });
+    headless::AtMs(t + 100, [] { headless::KeyUp(27); });
   }
 }
 
