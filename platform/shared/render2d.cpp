@@ -55,6 +55,7 @@ struct FontEntry {
   FT_Face face = nullptr;
   int ascent = 0, height = 0;
   Glyph glyphs[256];
+  int atlasSide = 0;
   SDL_Surface* atlas = nullptr;
   SDL_Texture* tex = nullptr;
   bool dirty = false;
@@ -299,13 +300,9 @@ bool OpenFace(FontEntry& f, std::string bytes, int size) {
   int cell = f.height + 2;
   int side = 256;
   while (side < 4096 && static_cast<long>(side) * side < 224L * cell * cell) side *= 2;
-  f.atlas = SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!f.atlas) {
-    FT_Done_Face(f.face);
-    f.face = nullptr;
-    return false;
-  }
-  SDL_FillRect(f.atlas, nullptr, 0x00FFFFFFu);
+  // The atlas itself is made when the first glyph is drawn: many fonts are
+  // loaded and never used.
+  f.atlasSide = side;
   f.live = true;
   return true;
 }
@@ -343,6 +340,11 @@ Glyph& GlyphOf(FontEntry& f, unsigned char ch) {
   g.w = static_cast<int>(s->bitmap.width);
   g.h = static_cast<int>(s->bitmap.rows);
   if (g.w <= 0 || g.h <= 0 || s->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return g;
+  if (!f.atlas) {
+    f.atlas = SDL_CreateRGBSurfaceWithFormat(0, f.atlasSide, f.atlasSide, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!f.atlas) return g;
+    SDL_FillRect(f.atlas, nullptr, 0x00FFFFFFu);
+  }
   if (f.penX + g.w + 1 > f.atlas->w) {
     f.penX = 1;
     f.penY += f.rowH + 1;
@@ -364,7 +366,7 @@ Glyph& GlyphOf(FontEntry& f, unsigned char ch) {
 }
 
 SDL_Texture* AtlasTexture(FontEntry& f) {
-  if (!Ren) return nullptr;
+  if (!Ren || !f.atlas) return nullptr;
   if (!f.tex) {
     f.tex = SDL_CreateTexture(Ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, f.atlas->w, f.atlas->h);
     if (!f.tex) return nullptr;

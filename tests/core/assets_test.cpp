@@ -1,0 +1,108 @@
+// Loading the common and game objects: font sizes by display width, the
+// effects found, the folder left current, and missing files.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "audio/sfx.h"
+#include "config/setup_file.h"
+#include "core/assets.h"
+#include "core/display_setup.h"
+#include "core/startup.h"
+#include "core/text.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/headless.h"
+#include "support/sandbox.h"
+#include "ui/draw.h"
+#include "ui/frame.h"
+
+namespace {
+
+const std::string Sample = "The quick brown fox jumps";
+
+int WidthAt(plat::FontId font) {
+  plat::SetFont(font);
+  return plat::TextWidth(Sample);
+}
+
+class Assets : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game = sb.FilesPath(GameFolder());
+    plat::ChangeDir(game);
+    StoreDefaultSettings();
+    ResetDisplayTables();
+    ResetDrawTables();
+    ResetFrameState();
+    ResetAssets();
+    ResetSfxTables();
+    ASSERT_TRUE(plat::OpenDisplay(800, 600, 0, 60, 0));
+    plat::SetVirtualResolution(W, H);
+    LogStream = plat::CreateWriteStream("assets.txt");
+  }
+  Sandbox sb{true};
+  std::string game;
+};
+
+TEST_F(Assets, FontSizesFollowTheDisplayWidth) {
+  struct Case {
+    int width;
+    const char* face;
+    int slot1, slot2, slot10;
+  };
+  for (Case c : {Case{800, "SVBasicManual", 28, 22, 112}, Case{1024, "November", 24, 16, 112},
+                 Case{1920, "November", 24, 16, 112}, Case{500, "SVBasicManual", 36, 32, 112}}) {
+    SCOPED_TRACE(c.width);
+    DisplayWidth = c.width;
+    LoadCommonObjects();
+    EXPECT_EQ(FaceName, c.face);
+    std::string common = sb.FilesPath("Common/");
+    std::string main = common + c.face + ".ttf";
+    EXPECT_EQ(WidthAt(SystemFonts[1]), WidthAt(plat::LoadFont(main, c.slot1)));
+    EXPECT_EQ(WidthAt(SystemFonts[2]), WidthAt(plat::LoadFont(main, c.slot2)));
+    EXPECT_EQ(WidthAt(SystemFonts[10]), WidthAt(plat::LoadFont(common + "Acknowledge TT BRK.ttf", c.slot10)));
+    EXPECT_NE(WidthAt(SystemFonts[1]), WidthAt(plat::LoadFont(main, c.slot1 + 2)));
+    EXPECT_EQ(FontTable[9], 0);
+    EXPECT_NE(FontTable[28], 0);
+    // The game folder is current again.
+    EXPECT_EQ(plat::FileType("level.dat"), 1);
+  }
+  EXPECT_NE(IconSheet, 0);
+  EXPECT_NE(IconSheetCrisp, IconSheet);
+  EXPECT_EQ(plat::ImageFrames(IconSheet), 64);
+  EXPECT_NE(FamilyLogo, 0);
+}
+
+TEST_F(Assets, EffectsFoundAreLoggedAndFirstLoadShowsTheBackdropOnce) {
+  for (int n = 1; n <= 200; n++) plat::DeleteFile(Pad3(n) + ".wav");
+  for (const char* f : {"001.wav", "002.wav", "099.wav"}) sb.Write(GameFolder() + f, "RIFF");
+  LoadCommonObjects();
+  EXPECT_EQ(headless::Frame(), 1);
+  EXPECT_EQ(GraphicsOpen, 1);
+  LoadCommonObjects();
+  EXPECT_EQ(headless::Frame(), 1);
+  CloseLog();
+  std::vector<std::string> lines = SplitLines(ReadFileBytes("assets.txt"));
+  std::vector<std::string> sfx;
+  for (const std::string& l : lines)
+    if (Left(l, 5) == "\tSFX(") sfx.push_back(l);
+  EXPECT_EQ(sfx, (std::vector<std::string>{"\tSFX(1)", "\tSFX(2)", "\tSFX(99)", "\tSFX(1)", "\tSFX(2)", "\tSFX(99)"}));
+}
+
+TEST_F(Assets, MissingCommonFolderGivesEmptyHandlesAndKeepsTheGameFolder) {
+  plat::ChangeDir(sb.FilesPath(""));
+  ASSERT_TRUE(std::rename("Common", "Gone") == 0);
+  plat::ChangeDir(game);
+  LoadCommonObjects();
+  EXPECT_EQ(SystemFonts[1], 0);
+  EXPECT_EQ(IconSheet, 0);
+  EXPECT_EQ(FamilyLogo, 0);
+  EXPECT_EQ(plat::FileType("level.dat"), 1);
+  // Text with an empty slot still draws, in the platform's default font.
+  UseFont(1, 3);
+  EXPECT_GT(plat::TextWidth("abc"), 0);
+}
+
+}  // namespace
