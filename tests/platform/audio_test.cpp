@@ -18,7 +18,7 @@ namespace {
 std::string Le16(int v) { return {static_cast<char>(v & 255), static_cast<char>((v >> 8) & 255)}; }
 std::string Le32(std::uint32_t v) { return Le16(static_cast<int>(v & 0xFFFF)) + Le16(static_cast<int>(v >> 16)); }
 
-struct WavSpec {
+struct WavFields {
   int format = 1;
   int channels = 1;
   int rate = 8000;
@@ -31,7 +31,7 @@ struct WavSpec {
 
 template <typename F>
 std::string Wav(F fill) {
-  WavSpec w;
+  WavFields w;
   fill(w);
   int align = w.blockAlign >= 0 ? w.blockAlign : w.channels * w.bits / 8;
   std::string fmt = Le16(w.format) + Le16(w.channels) + Le32(static_cast<std::uint32_t>(w.rate)) +
@@ -49,7 +49,7 @@ std::string Pcm16(std::initializer_list<int> values) {
 
 TEST(WavDecoder, ReadsPcmOfBothWidthsAndLayouts) {
   plat::SoundData s;
-  ASSERT_TRUE(plat::DecodeWav(Wav([](WavSpec& w) { w.rate = 11025; w.bits = 8; w.data = std::string("\x80\xff\x00\xc0", 4); }), s));
+  ASSERT_TRUE(plat::DecodeWav(Wav([](WavFields& w) { w.rate = 11025; w.bits = 8; w.data = std::string("\x80\xff\x00\xc0", 4); }), s));
   EXPECT_EQ(s.rate, 11025);
   EXPECT_EQ(s.channels, 1);
   ASSERT_EQ(s.samples.size(), 4u);
@@ -59,7 +59,7 @@ TEST(WavDecoder, ReadsPcmOfBothWidthsAndLayouts) {
   EXPECT_FLOAT_EQ(s.samples[3], 0.5f);
 
   // Stereo 16 bit behind an odd-sized chunk, which is padded to even.
-  ASSERT_TRUE(plat::DecodeWav(Wav([](WavSpec& w) {
+  ASSERT_TRUE(plat::DecodeWav(Wav([](WavFields& w) {
                                 w.channels = 2;
                                 w.rate = 44100;
                                 w.data = Pcm16({16384, -16384, 0, -32768});
@@ -72,7 +72,7 @@ TEST(WavDecoder, ReadsPcmOfBothWidthsAndLayouts) {
   EXPECT_EQ(s.samples, (std::vector<float>{0.5f, -0.5f, 0.0f, -1.0f}));
 
   // A trailing part frame is dropped.
-  ASSERT_TRUE(plat::DecodeWav(Wav([](WavSpec& w) { w.channels = 2; w.data = Pcm16({1, 2, 3}); }), s));
+  ASSERT_TRUE(plat::DecodeWav(Wav([](WavFields& w) { w.channels = 2; w.data = Pcm16({1, 2, 3}); }), s));
   EXPECT_EQ(s.Frames(), 1u);
 }
 
@@ -84,21 +84,21 @@ TEST(WavDecoder, RefusesBrokenAndUnsupportedFiles) {
   };
   const Case cases[] = {
       {"empty file", ""},
-      {"not RIFF", "RIFX" + Wav([&](WavSpec& w) { w.data = good; }).substr(4)},
-      {"not WAVE", Wav([&](WavSpec& w) { w.data = good; }).replace(8, 4, "AVI ")},
-      {"header only", Wav([&](WavSpec& w) { w.data = good; }).substr(0, 12)},
-      {"no data chunk", Wav([&](WavSpec& w) { w.data = good; }).substr(0, 36)},
-      {"24 bit", Wav([](WavSpec& w) { w.bits = 24; w.data = std::string(12, '\1'); })},
-      {"ADPCM", Wav([](WavSpec& w) { w.format = 2; w.bits = 4; w.blockAlign = 256; w.data = std::string(256, '\1'); })},
-      {"float", Wav([](WavSpec& w) { w.format = 3; w.bits = 32; w.data = std::string(16, '\0'); })},
-      {"no channels", Wav([&](WavSpec& w) { w.channels = 0; w.data = good; })},
-      {"six channels", Wav([](WavSpec& w) { w.channels = 6; w.data = std::string(24, '\0'); })},
-      {"rate 0", Wav([&](WavSpec& w) { w.rate = 0; w.data = good; })},
-      {"lying block size", Wav([&](WavSpec& w) { w.blockAlign = 4; w.data = good; })},
-      {"truncated data", Wav([&](WavSpec& w) { w.data = good; w.dataSize = 1000; })},
-      {"data size near 4 GB", Wav([&](WavSpec& w) { w.data = good; w.dataSize = 0xFFFFFFF0L; })},
-      {"zero length", Wav([](WavSpec&) {})},
-      {"less than a frame", Wav([](WavSpec& w) { w.data = "\1"; })},
+      {"not RIFF", "RIFX" + Wav([&](WavFields& w) { w.data = good; }).substr(4)},
+      {"not WAVE", Wav([&](WavFields& w) { w.data = good; }).replace(8, 4, "AVI ")},
+      {"header only", Wav([&](WavFields& w) { w.data = good; }).substr(0, 12)},
+      {"no data chunk", Wav([&](WavFields& w) { w.data = good; }).substr(0, 36)},
+      {"24 bit", Wav([](WavFields& w) { w.bits = 24; w.data = std::string(12, '\1'); })},
+      {"ADPCM", Wav([](WavFields& w) { w.format = 2; w.bits = 4; w.blockAlign = 256; w.data = std::string(256, '\1'); })},
+      {"float", Wav([](WavFields& w) { w.format = 3; w.bits = 32; w.data = std::string(16, '\0'); })},
+      {"no channels", Wav([&](WavFields& w) { w.channels = 0; w.data = good; })},
+      {"six channels", Wav([](WavFields& w) { w.channels = 6; w.data = std::string(24, '\0'); })},
+      {"rate 0", Wav([&](WavFields& w) { w.rate = 0; w.data = good; })},
+      {"lying block size", Wav([&](WavFields& w) { w.blockAlign = 4; w.data = good; })},
+      {"truncated data", Wav([&](WavFields& w) { w.data = good; w.dataSize = 1000; })},
+      {"data size near 4 GB", Wav([&](WavFields& w) { w.data = good; w.dataSize = 0xFFFFFFF0L; })},
+      {"zero length", Wav([](WavFields&) {})},
+      {"less than a frame", Wav([](WavFields& w) { w.data = "\1"; })},
   };
   for (const Case& c : cases) {
     plat::SoundData s;
@@ -191,9 +191,9 @@ TEST(OggDecoder, RefusesDamagedStreams) {
 
 TEST(LoadSound, GivesHandlesForGoodFilesAndEmptyOnesOtherwise) {
   Sandbox sb;
-  sb.Write("a.wav", Wav([](WavSpec& w) { w.data = Pcm16({1, 2, 3, 4}); }));
+  sb.Write("a.wav", Wav([](WavFields& w) { w.data = Pcm16({1, 2, 3, 4}); }));
   sb.Write("b.ogg", EncodeOgg(2, 44100, 1000));
-  sb.Write("bad.wav", Wav([&](WavSpec& w) { w.bits = 24; w.data = std::string(12, '\1'); }));
+  sb.Write("bad.wav", Wav([&](WavFields& w) { w.bits = 24; w.data = std::string(12, '\1'); }));
   sb.Write("bad.ogg", "OggS and nothing more");
   sb.Write("text.wav", "hello");
   plat::SoundId a = plat::LoadSound("Files/a.wav");
