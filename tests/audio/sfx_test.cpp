@@ -6,6 +6,7 @@
 
 #include "audio/sfx.h"
 #include "config/setup_file.h"
+#include "core/startup.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "support/sandbox.h"
@@ -169,6 +170,33 @@ TEST_F(SfxTest, TrackReplacesThePreviousTrack) {
   Settings[13] = 0;
   PlayTrack(song);
   EXPECT_EQ(Ops(), "");
+}
+
+// The whole program: the jingle and the effects of the data set reach the
+// chosen driver, the jingle at the user's volumes.
+TEST(SfxProgram, JinglePlaysThroughTheChosenDriverAtTheUsersVolume) {
+  Sandbox sb(true);
+  sb.Write("Setup.ini", "[Audio]\r\nMaster = 100\r\nSound = 40\r\n");
+  headless::SetAudioDrivers({"Silent", "FreeAudio headless"}, false);
+  for (std::uint32_t t = 0; t < 600000; t += 500) {
+    headless::AtMs(t, [] { headless::KeyDown(27); });
+    headless::AtMs(t + 100, [] { headless::KeyUp(27); });
+  }
+  EXPECT_EQ(headless::RunUntilExit(RunProgram), 0);
+  EXPECT_EQ(headless::CurrentAudioDriver(), "FreeAudio headless");
+  EXPECT_NE(SfxSounds[4], 0);
+  EXPECT_NE(SfxSounds[98], 0);
+  int jingle = ChannelSlots[256];
+  ASSERT_NE(jingle, 0);
+  std::string ops;
+  for (const headless::AudioOp& op : headless::AudioOps()) {
+    if (op.channel != jingle) continue;
+    ops += op.what + (op.what == "Volume" ? " " + std::to_string(op.value) : "") + ";";
+    if (op.what == "Cue") {
+      EXPECT_NE(op.sound, 0);
+    }
+  }
+  EXPECT_EQ(ops, "Alloc;Cue;Volume 0.400000;Resume;");
 }
 
 }  // namespace
