@@ -108,6 +108,7 @@ void UseFont(int face, int size) {
 }
 
 void LoadCommonObjects() {
+  bool reopening = GraphicsOpen == 1;
   plat::SetAutoMidHandle(true);
   LogLine("");
   LogLine("Loading : Common Objects");
@@ -144,6 +145,10 @@ void LoadCommonObjects() {
   }
   LogLine("Sounds loaded");
   LogLine("");
+  // The file is reread at every opening of the display. On a reopening the
+  // games played since start-up exist only in memory, so they are saved
+  // first; rereading would otherwise throw them away.
+  if (reopening) SaveScores();
   LoadScores();
 }
 

@@ -14,6 +14,8 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless.h"
+#include "scores/score_file.h"
+#include "scores/scramble.h"
 #include "support/sandbox.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
@@ -103,6 +105,28 @@ TEST_F(Assets, MissingCommonFolderGivesEmptyHandlesAndKeepsTheGameFolder) {
   // Text with an empty slot still draws, in the platform's default font.
   UseFont(1, 3);
   EXPECT_GT(plat::TextWidth("abc"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Games played since start-up live only in memory until the program closes;
+// reopening the display rereads the score file and must not lose them.
+TEST_F(Assets, ReopeningTheDisplayKeepsGamesPlayedSinceStartUp) {
+  BuildDefaultKey();
+  ResetScoreLists();
+  SaveScores();  // the file an earlier run left
+  LoadCommonObjects();
+  Scores game;
+  game.Score = 4321;
+  game.Name = "Ada";
+  game.Timestamp = 99;
+  LocalScores.push_front(game);
+  LoadCommonObjects();
+  ASSERT_EQ(LocalScores.size(), 1u);
+  EXPECT_EQ(LocalScores.front().Score, 4321);
+  EXPECT_EQ(LocalScores.front().Name, "Ada");
 }
 
 }  // namespace
