@@ -1,6 +1,7 @@
 #pragma once
 // A fresh folder for a test to run the program in: a Files/ tree with the
-// game folder, the headless platform reset, and the folder made current.
+// game folder, the headless platform reset, and the sandbox's root (where
+// the program is launched from) made current.
 #include <string>
 
 class Sandbox {
