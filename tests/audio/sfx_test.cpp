@@ -191,7 +191,9 @@ TEST(SfxProgram, JinglePlaysThroughTheChosenDriverAtTheUsersVolume) {
   std::string ops;
   for (const headless::AudioOp& op : headless::AudioOps()) {
     if (op.channel != jingle) continue;
-    ops += op.what + (op.what == "Volume" ? " " + std::to_string(op.value) : "") + ";";
+    ops += op.what;
+    if (op.what == "Volume") ops += " " + std::to_string(op.value);
+    ops += ";";
     if (op.what == "Cue") {
       EXPECT_NE(op.sound, 0);
     }

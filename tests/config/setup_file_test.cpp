@@ -195,7 +195,9 @@ TEST_F(SetupFileTest, WrittenFileIsExactAndReadsBack) {
   ReadSetupFile();
   for (int s : {1, 3, 5, 6, 7, 11, 12, 13, 14}) EXPECT_EQ(Settings[s], saved[s]) << "setting " << s;
   for (int i = 0; i < 100; i++) {
-    if (savedBindings[i] > 0) EXPECT_EQ(Bindings[i], savedBindings[i]) << "binding " << i;
+    if (savedBindings[i] > 0) {
+      EXPECT_EQ(Bindings[i], savedBindings[i]) << "binding " << i;
+    }
   }
   EXPECT_EQ(Bindings[3], 37);
 }
