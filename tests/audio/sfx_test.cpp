@@ -192,7 +192,7 @@ TEST(SfxProgram, JinglePlaysThroughTheChosenDriverAtTheUsersVolume) {
   for (const headless::AudioOp& op : headless::AudioOps()) {
     if (op.channel != jingle) continue;
     ops += op.what;
-    if (op.what == "Volume") ops += " " + std::to_string(op.value);
+    if (op.what == "Volume") ops.append(" ").append(std::to_string(op.value));
     ops += ";";
     if (op.what == "Cue") {
       EXPECT_NE(op.sound, 0);
