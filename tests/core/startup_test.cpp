@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/startup.h"
 #include "core/title_screen.h"
 #include "platform/headless.h"
@@ -50,6 +52,40 @@ TEST(Startup, FirstStartWritesTheLogHeaderAndSetupFile) {
   EXPECT_EQ(setup.substr(0, 40), "[Graphics]\r\nFullscreen = False\r\nGFX Engi");
   EXPECT_NE(setup.find("AudioDriver = FreeAudio headless\r\n; AudioDriver = FreeAudio headless\r\n"),
             std::string::npos);
+}
+
+// Watches every poll of input: the first one after loading has finished
+// comes 2.5 seconds after the display began to open when loading was
+// quicker than that, and at once when it was slower. A slow machine (each
+// frame taking 25 ms more) fails the engine test early and loads quickly.
+TEST(Startup, SplashStandsTwoAndAHalfSecondsButNoLonger) {
+  for (int frameCost : {25, 0}) {
+    SCOPED_TRACE(frameCost);
+    ResetStartup();
+    Sandbox sb;
+    headless::SetFrameCost(frameCost);
+    std::uint32_t lastLoadingPoll = 0, firstPollAfterLoading = 0;
+    std::function<void()> watch = [&] {
+      bool loaded = sb.Read("Debug.txt").find("Finished Loading") != std::string::npos;
+      if (!loaded) {
+        lastLoadingPoll = headless::ClockMs();
+        headless::AtMs(headless::ClockMs() + 1, watch);
+      } else if (firstPollAfterLoading == 0) {
+        firstPollAfterLoading = headless::ClockMs();
+      }
+    };
+    headless::AtMs(0, watch);
+    ScriptQuitFromTitle();
+    EXPECT_EQ(headless::RunUntilExit(RunProgram), 0);
+    if (frameCost > 0) {
+      EXPECT_LT(lastLoadingPoll, 2400u);
+      EXPECT_GE(firstPollAfterLoading, 2500u);
+      EXPECT_LT(firstPollAfterLoading, 2500u + 2 * frameCost);
+    } else {
+      EXPECT_GT(lastLoadingPoll, 2500u);
+      EXPECT_LT(firstPollAfterLoading - lastLoadingPoll, 40u);
+    }
+  }
 }
 
 TEST(Startup, ReadOnlyFilesFolderStillRuns) {
