@@ -44,6 +44,9 @@ int VirtualHeight();
 void Cls();
 // Shows the back buffer. sync: wait for the vertical blank.
 void Flip(bool sync);
+// Hands everything drawn so far to the renderer without waiting for it, so
+// the drawing goes on while the caller waits for the frame's time.
+void FlushDrawing();
 
 // Drawing state. Colours are 0..255, alpha 0..1, rotation in degrees
 // (positive turns clockwise on screen), scale a factor per axis.
@@ -83,6 +86,21 @@ void DrawImage(ImageId image, float x, float y, int frame);
 int ImageWidth(ImageId image);
 int ImageHeight(ImageId image);
 int ImageFrames(ImageId image);
+
+// Canvases: images drawn into like the screen, for pictures that are costly
+// to draw and seldom change. A canvas has the back buffer's real pixels and
+// the virtual size as its one frame, handle at the top-left corner; drawn at
+// 0, 0 with scale 1 it covers the screen pixel for pixel. 0 when the
+// renderer cannot draw into images.
+ImageId CreateCanvas();
+// Whether the canvas still holds what was drawn into it: false for a handle
+// that is not a canvas, after the display changed size, or when the
+// renderer lost its contents.
+bool CanvasKept(ImageId canvas);
+// Draws from now on into the canvas, emptied to clear; false when it cannot.
+bool BeginCanvas(ImageId canvas);
+// Back to drawing on the back buffer.
+void EndCanvas();
 
 // Fonts: TrueType at a pixel size, anti-aliased. 0 when the file is missing
 // or not a font. Font 0 is the platform's default font.

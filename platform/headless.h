@@ -93,6 +93,8 @@ void SetDisplayModes(const std::vector<Mode>& modes);
 // Which back-end slots (bit 0 "opengl", 1 "opengles2", 2 "software") can
 // make a renderer; 7 by default. 0 makes every OpenDisplay fail.
 void SetRenderersAvailable(int mask);
+// Whether the renderer can draw into images (canvases); true by default.
+void SetCanvasesAvailable(bool available);
 // The slot the open display runs on, -1 when none is open; and the size and
 // depth it was opened with (depth 0: a window).
 int OpenedBackend();

@@ -29,7 +29,37 @@ bool Budgeted(int kind) {
 }
 }  // namespace
 
+namespace {
+// The backdrop is drawn once into a canvas and shown from there while its
+// tint and the screen's size stay the same: its hundred long turned stripes
+// cost more than the rest of an idle frame.
+plat::ImageId BackdropCanvas = 0;
+float CanvasTint[3] = {-1, -1, -1};
+
+// Stripes turned up to the right about their left ends, each one a step
+// brighter than the one before.
+void DrawStripes() {
+  SetDrawRotation(-45);
+  float k = 25;
+  for (int i = 0; i <= H; i += 10) {
+    k += 1;
+    SetDrawColour(k * BackdropColour[0], k * BackdropColour[1], k * BackdropColour[2]);
+    plat::DrawRect(-100, static_cast<float>(3 * i), static_cast<float>(W + 1800), 30);
+  }
+  ResetDrawState();
+}
+
+bool CanvasCurrent() {
+  return plat::CanvasKept(BackdropCanvas) && plat::ImageWidth(BackdropCanvas) == W &&
+         plat::ImageHeight(BackdropCanvas) == H && CanvasTint[0] == BackdropColour[0] &&
+         CanvasTint[1] == BackdropColour[1] && CanvasTint[2] == BackdropColour[2];
+}
+}  // namespace
+
 void ResetDrawTables() {
+  plat::FreeImage(BackdropCanvas);
+  BackdropCanvas = 0;
+  for (float& t : CanvasTint) t = -1;
   for (int i = 0; i < 3; i++) BackdropColour[i] = BackdropTarget[i] = StartTint[i];
   for (int i = 0; i < 20; i++) DrawLimits[i] = DrawCounts[i] = 0;
   DrawLimits[1] = DrawLimits[2] = 50000;
@@ -54,15 +84,24 @@ void DrawBackdrop() {
     BackdropColour[c] -= (BackdropColour[c] - BackdropTarget[c]) / 16;
     if (std::fabs(BackdropColour[c] - BackdropTarget[c]) < 0.005f) BackdropColour[c] = BackdropTarget[c];
   }
-  // Stripes turned up to the right about their left ends, each one a step
-  // brighter than the one before.
-  SetDrawRotation(-45);
-  float k = 25;
-  for (int i = 0; i <= H; i += 10) {
-    k += 1;
-    SetDrawColour(k * BackdropColour[0], k * BackdropColour[1], k * BackdropColour[2]);
-    plat::DrawRect(-100, static_cast<float>(3 * i), static_cast<float>(W + 1800), 30);
+  if (!CanvasCurrent()) {
+    if (!plat::CanvasKept(BackdropCanvas)) {
+      plat::FreeImage(BackdropCanvas);
+      BackdropCanvas = plat::CreateCanvas();
+    }
+    if (!plat::BeginCanvas(BackdropCanvas)) {
+      // No canvas on this renderer: straight onto the screen every time.
+      DrawStripes();
+      return;
+    }
+    DrawStripes();
+    plat::EndCanvas();
+    for (int c = 0; c < 3; c++) CanvasTint[c] = BackdropColour[c];
   }
+  // Copied without blending, the cheapest fill there is; the backdrop is the
+  // first thing of a frame, on a cleared screen, so nothing under it is lost.
+  plat::SetBlend(plat::BlendSolid);
+  plat::DrawImage(BackdropCanvas, 0, 0, 0);
   ResetDrawState();
 }
 

@@ -131,7 +131,10 @@ int EndFrame(int showPointer) {
   ClickLeft = plat::MouseHit(1);
   ClickRight = plat::MouseHit(2);
   // 11. Sleep in 1 ms steps until 14.67 ms have passed since the last frame:
-  // the loop holds 60 frames per second without spinning a core.
+  // the loop holds 60 frames per second without spinning a core. The
+  // renderer draws the frame meanwhile, so a frame costs the longer of its
+  // drawing and the wait rather than both.
+  plat::FlushDrawing();
   do {
     plat::SleepMs(1);
   } while (SinceFrameStart() < 1000.0 / 60 - 2);

@@ -54,6 +54,7 @@ void ResetDisplay() {
 
 void SetDisplayModes(const std::vector<Mode>& modes) { Modes = modes; }
 void SetRenderersAvailable(int mask) { Available = mask; }
+void SetCanvasesAvailable(bool available) { render2d::AllowCanvases(available); }
 int OpenedBackend() { return Backend; }
 int OpenedWidth() { return OpenW; }
 int OpenedHeight() { return OpenH; }

@@ -8,6 +8,7 @@
 #include "platform/input.h"
 #include "platform/process.h"
 #include "platform/sdl/sdl_internal.h"
+#include "platform/shared/render2d.h"
 #include "platform/shared/input_state.h"
 
 namespace {
@@ -149,6 +150,12 @@ void PollEvents() {
       case SDL_JOYDEVICEADDED:
       case SDL_JOYDEVICEREMOVED:
         sdlplat::JoystickEvent(ev);
+        break;
+      // Some drivers drop what was drawn into images when the device is
+      // reset; the owners of canvases draw them again.
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        render2d::CanvasesLost();
         break;
       default:
         break;

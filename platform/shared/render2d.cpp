@@ -20,6 +20,12 @@ namespace {
 SDL_Renderer* Ren = nullptr;
 bool SkipInvisible = false;
 bool SoftwareRenderer = false;
+bool CanvasesAllowed = true;
+plat::ImageId DrawingInto = 0;  // the canvas being drawn into, 0 the back buffer
+// The GL renderers only queue commands, even after SDL hands them over;
+// glFlush sets them going.
+using GlFlushFn = void (*)();
+GlFlushFn GlFlush = nullptr;
 int VirtW = 0, VirtH = 0;
 
 // Drawing state.
@@ -36,6 +42,9 @@ struct ImageEntry {
   int frameW = 0, frameH = 0;
   int first = 0, count = 0, cols = 1;
   float handleX = 0, handleY = 0;
+  // A canvas: the real size it was made at, and whether it lost its picture.
+  bool canvas = false, lost = false;
+  int realW = 0, realH = 0;
 };
 // Handles are indexes + 1 and are never reused, so a handle kept from a
 // closed display can never name a newer image.
@@ -391,12 +400,17 @@ void Attach(SDL_Renderer* renderer, bool skipInvisible) {
   SkipInvisible = skipInvisible;
   SDL_RendererInfo info;
   SoftwareRenderer = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  GlFlush = nullptr;
+  if (renderer && !SoftwareRenderer && std::strncmp(info.name, "opengl", 6) == 0 && SDL_GL_GetCurrentContext())
+    GlFlush = reinterpret_cast<GlFlushFn>(SDL_GL_GetProcAddress("glFlush"));
   Verts.clear();
   BatchTex = nullptr;
 }
 
 void Detach() {
   FlushBatch();
+  if (DrawingInto) SDL_SetRenderTarget(Ren, nullptr);
+  DrawingInto = 0;
   BatchTex = nullptr;
   for (ImageEntry& e : Images) {
     if (e.tex) SDL_DestroyTexture(e.tex);
@@ -408,11 +422,19 @@ void Detach() {
   DefaultFont.tex = nullptr;
   CurrentFont = 0;
   Ren = nullptr;
+  GlFlush = nullptr;
 }
 
 SDL_Renderer* Renderer() { return Ren; }
 
 void Flush() { FlushBatch(); }
+
+void AllowCanvases(bool allowed) { CanvasesAllowed = allowed; }
+
+void CanvasesLost() {
+  for (ImageEntry& e : Images)
+    if (e.canvas) e.lost = true;
+}
 
 void OutputSize(int& w, int& h) {
   w = h = 0;
@@ -442,6 +464,7 @@ void Reset() {
   RotSin = 0.0f;
   MidHandle = false;
   SkipInvisible = false;
+  CanvasesAllowed = true;
 }
 
 }  // namespace render2d
@@ -529,6 +552,7 @@ ImageId LoadAnimImage(const std::string& path, int frameW, int frameH, int first
 void FreeImage(ImageId image) {
   ImageEntry* e = ImageOf(image);
   if (!e) return;
+  if (image == DrawingInto) EndCanvas();
   if (BatchTex == e->tex) FlushBatch();
   SDL_DestroyTexture(e->tex);
   *e = ImageEntry();
@@ -542,6 +566,64 @@ void DrawImage(ImageId image, float x, float y, int frame) {
   float iw = 1.0f / e->sheetW, ih = 1.0f / e->sheetH;
   Quad(e->tex, x, y, -e->handleX, -e->handleY, static_cast<float>(e->frameW), static_cast<float>(e->frameH), fx * iw,
        fy * ih, (fx + e->frameW) * iw, (fy + e->frameH) * ih);
+}
+
+ImageId CreateCanvas() {
+  int w = 0, h = 0;
+  render2d::OutputSize(w, h);
+  if (!Ren || !CanvasesAllowed || w <= 0 || h <= 0 || VirtW <= 0 || VirtH <= 0 ||
+      !SDL_RenderTargetSupported(Ren))
+    return 0;
+  SDL_Texture* tex = SDL_CreateTexture(Ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!tex) return 0;
+  // Drawn back at its own size, so no smoothing is wanted.
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+  ImageEntry e;
+  e.tex = tex;
+  e.sheetW = e.frameW = VirtW;
+  e.sheetH = e.frameH = VirtH;
+  e.count = 1;
+  e.canvas = true;
+  e.realW = w;
+  e.realH = h;
+  Images.push_back(e);
+  return static_cast<ImageId>(Images.size());
+}
+
+bool CanvasKept(ImageId canvas) {
+  ImageEntry* e = ImageOf(canvas);
+  int w = 0, h = 0;
+  render2d::OutputSize(w, h);
+  return e && e->canvas && !e->lost && e->realW == w && e->realH == h && e->frameW == VirtW && e->frameH == VirtH;
+}
+
+bool BeginCanvas(ImageId canvas) {
+  ImageEntry* e = ImageOf(canvas);
+  if (!e || !e->canvas || DrawingInto) return false;
+  FlushBatch();
+  if (SDL_SetRenderTarget(Ren, e->tex) != 0) return false;
+  DrawingInto = canvas;
+  e->lost = false;
+  // A target starts unscaled; virtual units map onto it as on the screen.
+  SDL_RenderSetScale(Ren, static_cast<float>(e->realW) / e->frameW, static_cast<float>(e->realH) / e->frameH);
+  SDL_SetRenderDrawColor(Ren, 0, 0, 0, 0);
+  SDL_RenderClear(Ren);
+  return true;
+}
+
+void EndCanvas() {
+  if (!DrawingInto || !Ren) return;
+  FlushBatch();
+  // SDL puts back the screen's scale and viewport by itself.
+  SDL_SetRenderTarget(Ren, nullptr);
+  DrawingInto = 0;
+}
+
+void FlushDrawing() {
+  if (!Ren) return;
+  FlushBatch();
+  SDL_RenderFlush(Ren);
+  if (GlFlush) GlFlush();
 }
 
 int ImageWidth(ImageId image) {

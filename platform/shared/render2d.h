@@ -18,6 +18,11 @@ SDL_Renderer* Renderer();
 // Sends the queued triangles to the renderer.
 void Flush();
 
+// Whether canvases may be made (true unless a test says otherwise).
+void AllowCanvases(bool allowed);
+// The renderer dropped the contents of every image drawn into.
+void CanvasesLost();
+
 // The real size of the target and the virtual size drawn in.
 void OutputSize(int& w, int& h);
 // Converts a virtual position to a real pixel of the target.

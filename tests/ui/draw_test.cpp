@@ -184,6 +184,53 @@ TEST_F(DrawTest, BackdropStripesAndEasing) {
   EXPECT_EQ(plat::GetRotation(), 0.0f);
 }
 
+// The backdrop is kept in a canvas between frames; what reaches the screen
+// must be what drawing it straight would give, and follow the tint.
+TEST_F(DrawTest, BackdropKeptInACanvasLooksTheSameAndFollowsTheTint) {
+  for (auto [w, h] : {std::pair{1280, 960}, std::pair{1000, 600}}) {
+    SCOPED_TRACE(w);
+    plat::SetVirtualResolution(w, h);
+    W = w;
+    H = h;
+    ResetDrawTables();
+    BeginFrame(1);
+    DrawBackdrop();
+    BeginFrame(1);
+    DrawBackdrop();  // this one comes from the canvas
+    std::vector<std::uint32_t> kept = plat::ReadBackBuffer();
+    headless::SetCanvasesAvailable(false);
+    ResetDrawTables();
+    BeginFrame(1);
+    DrawBackdrop();
+    EXPECT_TRUE(kept == plat::ReadBackBuffer());
+    headless::SetCanvasesAvailable(true);
+  }
+  BackdropTarget[0] = 1.0f;
+  BackdropTarget[2] = 0.0f;
+  for (int f = 0; f < 200; f++) {
+    BeginFrame(1);
+    DrawBackdrop();
+  }
+  float x = 1280.0f / 1000 * 500, y = 960.0f / 600 * 300;
+  std::uint32_t p = headless::PixelAt(x, y);
+  EXPECT_GT((p >> 16) & 255, 30u);
+  EXPECT_EQ(p & 0xFFFF, 0u);
+}
+
+// Screenshots read the whole back buffer whatever the virtual size.
+TEST(ReadBack, WholeBackBufferAtAnyVirtualSize) {
+  headless::Reset();
+  ASSERT_TRUE(plat::OpenDisplay(640, 480, 0, 60, 0));
+  plat::SetVirtualResolution(1280, 960);
+  plat::SetColour(200, 100, 50);
+  plat::DrawRect(0, 0, 1280, 960);
+  std::vector<std::uint32_t> px = plat::ReadBackBuffer();
+  ASSERT_EQ(px.size(), 640u * 480u);
+  EXPECT_EQ(px.front() & 0xFFFFFF, 0xC86432u);
+  EXPECT_EQ(px.back() & 0xFFFFFF, 0xC86432u);
+  plat::CloseDisplay();
+}
+
 TEST_F(DrawTest, TextAlignsByItsUnscaledSize) {
   plat::FontId font = plat::LoadFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 20);
   ASSERT_NE(font, 0);
