@@ -136,6 +136,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   plat::SetVirtualResolution(VirtW, VirtH);
+  // The same sprites each frame would otherwise be a repeated frame, left
+  // out rather than drawn.
+  render2d::SkipRepeatedFrames(false);
   W = VirtW;
   H = VirtH;
   std::printf("renderer %s, 800x600 window, %dx%d virtual\n", plat::RendererName().c_str(), VirtW, VirtH);

@@ -19,8 +19,10 @@ void SetClockMs(std::uint32_t ms);
 // (0 by default), so a test decides how long a frame "takes".
 void SetFrameCost(int ms);
 
-// Frames presented since the last Reset.
+// Frames presented since the last Reset, and how many of them repeated the
+// frame before exactly and so were left out.
 int Frame();
+int RepeatedFrames();
 
 // Runs an action when frame N has been presented (so it is seen by the
 // loop drawing frame N + 1), or when the clock reaches a time. Actions run

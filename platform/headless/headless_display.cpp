@@ -16,6 +16,7 @@ int OpenW = 0, OpenH = 0, OpenDepth = 0;
 int Opened = 0;
 int Available = 7;
 std::string LastError;
+int Repeated = 0;
 
 constexpr const char* BackendRenderers[3] = {"opengl", "opengles2", "software"};
 constexpr int ModeSizes[][2] = {{640, 480},  {800, 600},  {1024, 768}, {1280, 960}, {1280, 1024},
@@ -48,6 +49,7 @@ void ResetDisplay() {
   OpenW = OpenH = OpenDepth = 0;
   Opened = 0;
   Available = 7;
+  Repeated = 0;
   LastError.clear();
   Modes = DefaultModes();
 }
@@ -55,6 +57,7 @@ void ResetDisplay() {
 void SetDisplayModes(const std::vector<Mode>& modes) { Modes = modes; }
 void SetRenderersAvailable(int mask) { Available = mask; }
 void SetCanvasesAvailable(bool available) { render2d::AllowCanvases(available); }
+int RepeatedFrames() { return Repeated; }
 int OpenedBackend() { return Backend; }
 int OpenedWidth() { return OpenW; }
 int OpenedHeight() { return OpenH; }
@@ -137,7 +140,7 @@ std::string RendererName() { return headless::Backend >= 0 ? headless::BackendRe
 std::string DisplayError() { return headless::LastError; }
 
 void Flip(bool) {
-  render2d::Flush();
+  if (!render2d::FinishFrame()) headless::Repeated++;
   headless::FramePresented();
 }
 

@@ -156,6 +156,11 @@ void PollEvents() {
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
         render2d::CanvasesLost();
+        render2d::ScreenChanged();
+        break;
+      // The window's picture may have been lost; the next frame redraws it.
+      case SDL_WINDOWEVENT:
+        render2d::ScreenChanged();
         break;
       default:
         break;

@@ -141,11 +141,11 @@ std::string RendererName() { return RendererUsed; }
 std::string DisplayError() { return LastError; }
 
 // Renderers are made without vertical sync, and every caller presents
-// without waiting, so sync asks for nothing more.
+// without waiting, so sync asks for nothing more. A frame that repeats the
+// one on screen is not presented again.
 void Flip(bool) {
   if (!Ren) return;
-  render2d::Flush();
-  SDL_RenderPresent(Ren);
+  if (render2d::FinishFrame()) SDL_RenderPresent(Ren);
 }
 
 void MoveMouse(float x, float y) {

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/display.h"
@@ -93,6 +94,41 @@ int BatchBlend = 0;
 bool BatchOpaque = true;
 constexpr std::size_t MaxBatchQuads = 8192;
 
+// The frame being drawn is kept as a list of commands and handed to SDL as
+// late as possible, so that a frame exactly like the one on screen can be
+// left out: an idle screen then costs next to nothing to keep up.
+struct Command {
+  bool clear = false;
+  SDL_Texture* tex = nullptr;
+  // Frames are compared by serial, not address: a new texture may be made
+  // where a freed one was.
+  unsigned serial = 0;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  std::size_t first = 0, count = 0;  // vertices in FrameVerts
+  bool Same(const Command& o) const {
+    return clear == o.clear && serial == o.serial && blend == o.blend && first == o.first && count == o.count;
+  }
+};
+std::vector<Command> FrameCommands, ShownCommands;
+std::vector<SDL_Vertex> FrameVerts, ShownVerts;
+std::size_t Submitted = 0;  // FrameCommands handed to SDL so far
+// The frame will be shown whatever it holds: some of it went to SDL already,
+// or what is on screen changed outside the lists (a texture's pixels, the
+// window).
+bool MustShow = true;
+bool RepeatsSkipped = true;
+std::vector<SDL_Vertex> Scratch;
+
+// Every texture made gets a serial never used before.
+std::unordered_map<SDL_Texture*, unsigned> Serials;
+unsigned LastSerial = 0;
+void Made(SDL_Texture* tex) { Serials[tex] = ++LastSerial; }
+void Unmade(SDL_Texture* tex) { Serials.erase(tex); }
+unsigned SerialOf(SDL_Texture* tex) {
+  auto it = tex ? Serials.find(tex) : Serials.end();
+  return it == Serials.end() ? 0 : it->second;
+}
+
 constexpr SDL_BlendMode SdlBlendOf(int mode) {
   switch (mode) {
     case plat::BlendSolid: return SDL_BLENDMODE_NONE;
@@ -117,14 +153,14 @@ void GrowIndices(std::size_t quads) {
 // into rectangle fills that pick their blend mode from the alpha alone; fill
 // those ourselves so every blend kind holds. Turned quads go through as
 // triangles.
-std::size_t FillUprightQuads(SDL_BlendMode bm) {
+std::size_t FillUprightQuads(std::vector<SDL_Vertex>& verts, SDL_BlendMode bm) {
   std::size_t kept = 0;
-  for (std::size_t q = 0; q < Verts.size(); q += 4) {
-    const SDL_Vertex* v = &Verts[q];
+  for (std::size_t q = 0; q + 3 < verts.size(); q += 4) {
+    const SDL_Vertex* v = &verts[q];
     bool upright = v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
                    v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x;
     if (!upright) {
-      for (int i = 0; i < 4; i++) Verts[kept++] = v[i];
+      for (int i = 0; i < 4; i++) verts[kept++] = v[i];
       continue;
     }
     float x0 = std::fmin(v[0].position.x, v[2].position.x), x1 = std::fmax(v[0].position.x, v[2].position.x);
@@ -137,7 +173,8 @@ std::size_t FillUprightQuads(SDL_BlendMode bm) {
   return kept;
 }
 
-void FlushBatch() {
+// Ends the batch being gathered: it becomes a command of the frame.
+void CloseBatch() {
   if (Verts.empty() || !Ren) {
     Verts.clear();
     return;
@@ -146,16 +183,81 @@ void FlushBatch() {
   // Untextured and fully opaque, alpha blending is plain replacement, which
   // rasterisers fill faster.
   if (!BatchTex && BatchOpaque && BatchBlend == plat::BlendAlpha) bm = SDL_BLENDMODE_NONE;
-  if (!BatchTex && SoftwareRenderer) Verts.resize(FillUprightQuads(bm));
-  if (BatchTex) SDL_SetTextureBlendMode(BatchTex, bm);
-  else SDL_SetRenderDrawBlendMode(Ren, bm);
-  std::size_t quads = Verts.size() / 4;
-  GrowIndices(quads);
-  if (quads > 0)
-    SDL_RenderGeometry(Ren, BatchTex, Verts.data(), static_cast<int>(Verts.size()), Indices.data(),
-                       static_cast<int>(quads * 6));
+  Command c;
+  c.tex = BatchTex;
+  c.serial = SerialOf(BatchTex);
+  c.blend = bm;
+  c.first = FrameVerts.size();
+  c.count = Verts.size();
+  FrameVerts.insert(FrameVerts.end(), Verts.begin(), Verts.end());
+  FrameCommands.push_back(c);
   Verts.clear();
 }
+
+// Hands the frame's commands not yet sent over to SDL.
+void SendCommands() {
+  for (; Submitted < FrameCommands.size(); Submitted++) {
+    const Command& c = FrameCommands[Submitted];
+    if (c.clear) {
+      SDL_SetRenderDrawColor(Ren, 0, 0, 0, 255);
+      SDL_RenderClear(Ren);
+      continue;
+    }
+    const SDL_Vertex* v = FrameVerts.data() + c.first;
+    std::size_t count = c.count;
+    if (!c.tex && SoftwareRenderer) {
+      Scratch.assign(v, v + count);
+      count = FillUprightQuads(Scratch, c.blend);
+      v = Scratch.data();
+    }
+    if (c.tex) SDL_SetTextureBlendMode(c.tex, c.blend);
+    else SDL_SetRenderDrawBlendMode(Ren, c.blend);
+    std::size_t quads = count / 4;
+    GrowIndices(quads);
+    if (quads > 0)
+      SDL_RenderGeometry(Ren, c.tex, v, static_cast<int>(count), Indices.data(), static_cast<int>(quads * 6));
+  }
+}
+
+// Everything drawn so far goes to SDL now, before an operation that SDL
+// carries out at once (a texture changed or freed, a new target, a read);
+// the frame will then be shown.
+void FlushBatch() {
+  CloseBatch();
+  if (!Ren) return;
+  SendCommands();
+  MustShow = true;
+}
+
+// Whether the frame so far starts like the frame on screen.
+bool StartsLikeShown() {
+  if (MustShow || FrameCommands.size() > ShownCommands.size()) return false;
+  for (std::size_t i = 0; i < FrameCommands.size(); i++) {
+    const Command& a = FrameCommands[i];
+    if (!a.Same(ShownCommands[i])) return false;
+    if (a.count && std::memcmp(&FrameVerts[a.first], &ShownVerts[a.first], a.count * sizeof(SDL_Vertex)) != 0)
+      return false;
+  }
+  return true;
+}
+
+// The frame is complete: true when it must be shown, false when it is the
+// frame on screen again and has been dropped.
+bool CompleteFrame() {
+  CloseBatch();
+  bool repeat = RepeatsSkipped && FrameCommands.size() == ShownCommands.size() && StartsLikeShown();
+  if (!repeat && Ren) SendCommands();
+  if (!repeat) {
+    FrameCommands.swap(ShownCommands);
+    FrameVerts.swap(ShownVerts);
+  }
+  MustShow = false;
+  FrameCommands.clear();
+  FrameVerts.clear();
+  Submitted = 0;
+  return !repeat;
+}
+
 
 bool Invisible() {
   return SkipInvisible && Alpha <= 0.0f && (Blend == plat::BlendAlpha || Blend == plat::BlendLight);
@@ -169,7 +271,7 @@ void Quad(SDL_Texture* tex, float x, float y, float ox, float oy, float w, float
   bool opaque = Alpha >= 1.0f;
   if (tex != BatchTex || Blend != BatchBlend || (!tex && opaque != BatchOpaque) ||
       Verts.size() >= MaxBatchQuads * 4) {
-    FlushBatch();
+    CloseBatch();
     BatchTex = tex;
     BatchBlend = Blend;
     BatchOpaque = opaque;
@@ -250,6 +352,7 @@ plat::ImageId NewImage(const std::vector<Uint32>& px, int w, int h, int frameW, 
   if (count > available) count = available;
   SDL_Texture* tex = SDL_CreateTexture(Ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!tex) return 0;
+  Made(tex);
   SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
   SDL_SetTextureScaleMode(tex, (flags & plat::ImageFiltered) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   ImageEntry e;
@@ -317,7 +420,11 @@ bool OpenFace(FontEntry& f, std::string bytes, int size) {
 }
 
 void CloseFace(FontEntry& f) {
-  if (f.tex) SDL_DestroyTexture(f.tex);
+  if (f.tex) {
+    FlushBatch();
+    Unmade(f.tex);
+    SDL_DestroyTexture(f.tex);
+  }
   if (f.atlas) SDL_FreeSurface(f.atlas);
   if (f.face) FT_Done_Face(f.face);
   f = FontEntry();
@@ -379,12 +486,13 @@ SDL_Texture* AtlasTexture(FontEntry& f) {
   if (!f.tex) {
     f.tex = SDL_CreateTexture(Ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, f.atlas->w, f.atlas->h);
     if (!f.tex) return nullptr;
+    Made(f.tex);
     SDL_SetTextureScaleMode(f.tex, SDL_ScaleModeLinear);
     f.dirty = true;
   }
   if (f.dirty) {
     // Glyphs queued earlier from this texture must be drawn before it changes.
-    if (BatchTex == f.tex) FlushBatch();
+    FlushBatch();
     SDL_UpdateTexture(f.tex, nullptr, f.atlas->pixels, f.atlas->pitch);
     f.dirty = false;
   }
@@ -405,6 +513,12 @@ void Attach(SDL_Renderer* renderer, bool skipInvisible) {
     GlFlush = reinterpret_cast<GlFlushFn>(SDL_GL_GetProcAddress("glFlush"));
   Verts.clear();
   BatchTex = nullptr;
+  FrameCommands.clear();
+  FrameVerts.clear();
+  ShownCommands.clear();
+  ShownVerts.clear();
+  Submitted = 0;
+  MustShow = true;
 }
 
 void Detach() {
@@ -420,6 +534,7 @@ void Detach() {
   // The default font outlives displays; only its texture belonged to this one.
   if (DefaultFont.tex) SDL_DestroyTexture(DefaultFont.tex);
   DefaultFont.tex = nullptr;
+  Serials.clear();
   CurrentFont = 0;
   Ren = nullptr;
   GlFlush = nullptr;
@@ -428,6 +543,12 @@ void Detach() {
 SDL_Renderer* Renderer() { return Ren; }
 
 void Flush() { FlushBatch(); }
+
+bool FinishFrame() { return CompleteFrame(); }
+
+void SkipRepeatedFrames(bool skip) { RepeatsSkipped = skip; }
+
+void ScreenChanged() { MustShow = true; }
 
 void AllowCanvases(bool allowed) { CanvasesAllowed = allowed; }
 
@@ -465,6 +586,7 @@ void Reset() {
   MidHandle = false;
   SkipInvisible = false;
   CanvasesAllowed = true;
+  RepeatsSkipped = true;
 }
 
 }  // namespace render2d
@@ -487,9 +609,11 @@ int VirtualHeight() { return VirtH; }
 
 void Cls() {
   if (!Ren) return;
+  // What was gathered but not yet handed over would be cleared away.
   Verts.clear();
-  SDL_SetRenderDrawColor(Ren, 0, 0, 0, 255);
-  SDL_RenderClear(Ren);
+  Command c;
+  c.clear = true;
+  FrameCommands.push_back(c);
 }
 
 void SetColour(int r, int g, int b) {
@@ -553,7 +677,8 @@ void FreeImage(ImageId image) {
   ImageEntry* e = ImageOf(image);
   if (!e) return;
   if (image == DrawingInto) EndCanvas();
-  if (BatchTex == e->tex) FlushBatch();
+  FlushBatch();
+  Unmade(e->tex);
   SDL_DestroyTexture(e->tex);
   *e = ImageEntry();
 }
@@ -576,6 +701,7 @@ ImageId CreateCanvas() {
     return 0;
   SDL_Texture* tex = SDL_CreateTexture(Ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!tex) return 0;
+  Made(tex);
   // Drawn back at its own size, so no smoothing is wanted.
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
   ImageEntry e;
@@ -621,6 +747,10 @@ void EndCanvas() {
 
 void FlushDrawing() {
   if (!Ren) return;
+  CloseBatch();
+  // A frame that so far repeats the one on screen may yet be left out
+  // whole; it is kept back until it is complete.
+  if (RepeatsSkipped && StartsLikeShown()) return;
   FlushBatch();
   SDL_RenderFlush(Ren);
   if (GlFlush) GlFlush();
@@ -651,7 +781,7 @@ FontId LoadFont(const std::string& path, int pixelSize) {
 void FreeFont(FontId font) {
   if (font <= 0 || font > static_cast<int>(Fonts.size())) return;
   FontEntry& f = *Fonts[static_cast<std::size_t>(font - 1)];
-  if (f.tex && BatchTex == f.tex) FlushBatch();
+  FlushBatch();
   CloseFace(f);
   if (CurrentFont == font) CurrentFont = 0;
 }

@@ -17,6 +17,14 @@ SDL_Renderer* Renderer();
 
 // Sends the queued triangles to the renderer.
 void Flush();
+// Ends a frame before it is presented: false when it repeats the frame on
+// screen exactly and was dropped, so presenting it can be left out too.
+bool FinishFrame();
+// Whether repeated frames are dropped (true unless a benchmark says not).
+void SkipRepeatedFrames(bool skip);
+// The window's picture was lost or changed outside the drawing (exposed,
+// resized, restored): the next frame is shown whatever it holds.
+void ScreenChanged();
 
 // Whether canvases may be made (true unless a test says otherwise).
 void AllowCanvases(bool allowed);
