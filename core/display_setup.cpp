@@ -10,9 +10,7 @@
 #include "platform/process.h"
 #include "ui/frame.h"
 
-int DisplayModeWidth[2500];
-int DisplayModeHeight[2500];
-int DisplayModeCount = 0;
+DisplayModeTable DisplayModes;
 int W = 1280;
 int H = 960;
 int DisplayWidth = 800;
@@ -29,20 +27,20 @@ constexpr int FullscreenDepths[3] = {32, 24, 16};
 bool WantedShape(int w, int h) { return w * 10 / 16 == h || w * 9 / 16 == h || w * 3 / 4 == h; }
 
 void CollectModes() {
-  DisplayModeCount = 0;
+  DisplayModes.count = 0;
   int n = plat::DisplayModeCount();
-  for (int i = 0; i < n && DisplayModeCount < 2499; i++) {
+  for (int i = 0; i < n && DisplayModes.count < 2499; i++) {
     int w = 0, h = 0, depth = 0, hz = 0;
     if (!plat::DisplayModeAt(i, w, h, depth, hz) || !WantedShape(w, h)) continue;
     bool seen = false;
-    for (int j = 1; j <= DisplayModeCount && !seen; j++)
-      seen = DisplayModeWidth[j] == w && DisplayModeHeight[j] == h;
+    for (int j = 1; j <= DisplayModes.count && !seen; j++)
+      seen = DisplayModes.width[j] == w && DisplayModes.height[j] == h;
     if (seen) continue;
-    DisplayModeCount++;
-    DisplayModeWidth[DisplayModeCount] = w;
-    DisplayModeHeight[DisplayModeCount] = h;
+    DisplayModes.count++;
+    DisplayModes.width[DisplayModes.count] = w;
+    DisplayModes.height[DisplayModes.count] = h;
     if (w == Settings[5] && h == Settings[6]) {
-      Settings[4] = DisplayModeCount;
+      Settings[4] = DisplayModes.count;
       DisplayWidth = w;
       DisplayHeight = h;
     }
@@ -51,8 +49,8 @@ void CollectModes() {
 }  // namespace
 
 void ResetDisplayTables() {
-  for (int i = 0; i < 2500; i++) DisplayModeWidth[i] = DisplayModeHeight[i] = 0;
-  DisplayModeCount = 0;
+  for (int i = 0; i < 2500; i++) DisplayModes.width[i] = DisplayModes.height[i] = 0;
+  DisplayModes.count = 0;
   W = 1280;
   H = 960;
   DisplayWidth = 800;

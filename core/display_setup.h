@@ -3,14 +3,20 @@
 // resolution, and the marker file that catches a back end that crashes.
 
 // The display modes of 4:3, 16:9 or 16:10 shape the platform offers, each
-// size once, entries 1 to DisplayModeCount.
-extern int DisplayModeWidth[2500];
-extern int DisplayModeHeight[2500];
-extern int DisplayModeCount;
+// size once, entries 1 to count.
+struct DisplayModeTable {
+  int width[2500];
+  int height[2500];
+  int count;
+};
+extern DisplayModeTable DisplayModes;
 
 // The virtual resolution all drawing uses: 1280x960, 1600x900 or 1440x900.
+// W and H are the short names every drawing formula uses.
 extern int W;
 extern int H;
+inline int& VirtualWidth = W;
+inline int& VirtualHeight = H;
 // Size of the display actually opened, in pixels; 800x600 before the first.
 extern int DisplayWidth;
 extern int DisplayHeight;

@@ -92,16 +92,11 @@ int LoadScores() {
   if (plat::FileType(ScoreFileName) == 0 || !plat::ReadFile(ScoreFileName, data)) return 0;
   const std::vector<std::string> lines = SplitLines(data);
 
+  // A damaged account line unscrambles to "XXX", which has no separator:
+  // both fields read as "XXX", the same sign of a lost account as anywhere.
   const std::string account = Unscramble(lines[0], GameCode);
-  if (account == "XXX") {
-    // A damaged account line holds no account: log-in starts empty instead
-    // of with "XXX" as name and password.
-    UserName.clear();
-    UserPassword.clear();
-  } else {
-    UserName = FieldOf(account, Bar, 1);
-    UserPassword = FieldOf(account, Bar, 2);
-  }
+  UserName = FieldOf(account, Bar, 1);
+  UserPassword = FieldOf(account, Bar, 2);
 
   LocalScores.clear();
   int count = 0;

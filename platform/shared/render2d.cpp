@@ -276,8 +276,11 @@ void Quad(SDL_Texture* tex, float x, float y, float ox, float oy, float w, float
     BatchBlend = Blend;
     BatchOpaque = opaque;
   }
-  SDL_Color c{static_cast<Uint8>(ColR), static_cast<Uint8>(ColG), static_cast<Uint8>(ColB),
-              static_cast<Uint8>(std::lround(Alpha * 255.0f))};
+  // Shade multiplies by the colour alone: at full vertex alpha SDL's
+  // multiply mode is exactly that, and clear texels still leave the screen
+  // as it was.
+  Uint8 a = Blend == plat::BlendShade ? 255 : static_cast<Uint8>(std::lround(Alpha * 255.0f));
+  SDL_Color c{static_cast<Uint8>(ColR), static_cast<Uint8>(ColG), static_cast<Uint8>(ColB), a};
   const float xs[4] = {ox, ox + w, ox + w, ox};
   const float ys[4] = {oy, oy, oy + h, oy + h};
   const float us[4] = {u0, u1, u1, u0};

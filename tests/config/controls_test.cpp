@@ -134,6 +134,20 @@ TEST_F(JoystickTest, CodesThatAreNeverHeld) {
   EXPECT_EQ(BindingDown(342), 0);  // button 12 of a 12-button stick
 }
 
+// Codes from 350 name the second joystick: 351 is its Y axis toward +1.
+TEST_F(ControlsTest, SecondJoystickHasItsOwnCodes) {
+  headless::PlugJoystick(0, "One", 4);
+  headless::PlugJoystick(1, "Two", 4);
+  ScanJoysticks();
+  headless::SetJoyAxis(1, 1, 1.0f);
+  EXPECT_EQ(BindingDown(351), 1);
+  EXPECT_EQ(BindingDown(301), 0);
+  headless::SetJoyAxis(1, 1, 0.0f);
+  headless::SetJoyAxis(0, 1, 1.0f);
+  EXPECT_EQ(BindingDown(351), 0);
+  EXPECT_EQ(BindingDown(301), 1);
+}
+
 TEST_F(JoystickTest, DisabledStickIsNeitherReadNorCaptured) {
   headless::SetJoyButton(0, 0, true);
   EXPECT_EQ(BindingDown(330), 1);

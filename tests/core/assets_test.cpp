@@ -52,10 +52,10 @@ TEST_F(Assets, FontSizesFollowTheDisplayWidth) {
   struct Case {
     int width;
     const char* face;
-    int slot1, slot2, slot10;
+    int slot1, slot2;
   };
-  for (Case c : {Case{800, "SVBasicManual", 28, 22, 112}, Case{1024, "November", 24, 16, 112},
-                 Case{1920, "November", 24, 16, 112}, Case{500, "SVBasicManual", 36, 32, 112}}) {
+  for (Case c : {Case{800, "SVBasicManual", 28, 22}, Case{1024, "November", 24, 16},
+                 Case{1920, "November", 24, 16}, Case{500, "SVBasicManual", 36, 32}}) {
     SCOPED_TRACE(c.width);
     DisplayWidth = c.width;
     LoadCommonObjects();
@@ -64,7 +64,10 @@ TEST_F(Assets, FontSizesFollowTheDisplayWidth) {
     std::string main = common + c.face + ".ttf";
     EXPECT_EQ(WidthAt(SystemFonts[1]), WidthAt(plat::LoadFont(main, c.slot1)));
     EXPECT_EQ(WidthAt(SystemFonts[2]), WidthAt(plat::LoadFont(main, c.slot2)));
-    EXPECT_EQ(WidthAt(SystemFonts[10]), WidthAt(plat::LoadFont(common + "Acknowledge TT BRK.ttf", c.slot10)));
+    // The display face's slots keep their sizes at every display width.
+    const int fixed[][2] = {{10, 112}, {11, 96}, {12, 32}, {13, 20}};
+    for (const auto& f : fixed)
+      EXPECT_EQ(WidthAt(SystemFonts[f[0]]), WidthAt(plat::LoadFont(common + "Acknowledge TT BRK.ttf", f[1]))) << f[0];
     EXPECT_NE(WidthAt(SystemFonts[1]), WidthAt(plat::LoadFont(main, c.slot1 + 2)));
     EXPECT_EQ(FontTable[9], 0);
     EXPECT_NE(FontTable[28], 0);
@@ -78,13 +81,24 @@ TEST_F(Assets, FontSizesFollowTheDisplayWidth) {
 }
 
 TEST_F(Assets, EffectsFoundAreLoggedAndFirstLoadShowsTheBackdropOnce) {
+  std::string wav = sb.Read(GameFolder() + "002.wav");
+  ASSERT_FALSE(wav.empty());
   for (int n = 1; n <= 200; n++) plat::DeleteFile(Pad3(n) + ".wav");
-  for (const char* f : {"001.wav", "002.wav", "099.wav"}) sb.Write(GameFolder() + f, "RIFF");
+  for (const char* f : {"001.wav", "002.wav", "099.wav"}) sb.Write(GameFolder() + f, wav);
   LoadCommonObjects();
+  for (int n = 1; n <= 200; n++) EXPECT_EQ(SfxSounds[n] != 0, n == 1 || n == 2 || n == 99) << n;
   EXPECT_EQ(headless::Frame(), 1);
   EXPECT_EQ(GraphicsOpen, 1);
+  auto resumes = [] {
+    int n = 0;
+    for (const headless::AudioOp& op : headless::AudioOps()) n += op.what == "Resume";
+    return n;
+  };
+  EXPECT_EQ(resumes(), 1);  // the jingle
+  // Loading again (after "Apply") shows no backdrop and plays no jingle.
   LoadCommonObjects();
   EXPECT_EQ(headless::Frame(), 1);
+  EXPECT_EQ(resumes(), 1);
   CloseLog();
   std::vector<std::string> lines = SplitLines(ReadFileBytes("assets.txt"));
   std::vector<std::string> sfx;

@@ -98,10 +98,10 @@ TEST_F(DisplaySetup, ModesAreListedOncePerSizeOfAWantedShape) {
   Settings[5] = 1366;
   Settings[6] = 768;
   ApplyGraphicsSettings();
-  ASSERT_EQ(DisplayModeCount, 3);
-  EXPECT_EQ(DisplayModeWidth[1], 1024);
-  EXPECT_EQ(DisplayModeWidth[2], 1366);
-  EXPECT_EQ(DisplayModeWidth[3], 800);
+  ASSERT_EQ(DisplayModes.count, 3);
+  EXPECT_EQ(DisplayModes.width[1], 1024);
+  EXPECT_EQ(DisplayModes.width[2], 1366);
+  EXPECT_EQ(DisplayModes.width[3], 800);
   EXPECT_EQ(Settings[4], 2);
 }
 

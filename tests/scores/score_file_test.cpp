@@ -328,10 +328,10 @@ TEST(ScoreFile, DamagedFilesKeepEveryIntactRecord) {
   const std::vector<std::string> abc = {"A", "B", "C"}, ac = {"A", "C"}, none;
   const Damage cases[] = {
       {"intact", head + rec[0] + nl + rec[1] + nl + rec[2] + nl, abc, "ann"},
-      {"empty file", "", none, ""},
+      {"empty file", "", none, "XXX"},
       {"account line only", head, none, "ann"},
       {"account line without line end", account, none, "ann"},
-      {"damaged account line", "0" + account.substr(1) + nl + rec[0] + nl + rec[1] + nl + rec[2] + nl, abc, ""},
+      {"damaged account line", "0" + account.substr(1) + nl + rec[0] + nl + rec[1] + nl + rec[2] + nl, abc, "XXX"},
       {"truncated mid-line", head + rec[0] + nl + rec[1] + nl + rec[2].substr(0, 40), {"A", "B"}, "ann"},
       {"garbage lines", head + "hello|world|1|2" + nl + rec[0] + nl + "~!@#$%^&*()" + nl + rec[1] + nl +
                             rec[2] + nl + "\xFF\xFE" + nl, abc, "ann"},

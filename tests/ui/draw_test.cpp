@@ -67,6 +67,7 @@ TEST_F(DrawTest, BlendKindsOverAKnownBackground) {
       {0, 0.5f, {200, 50, 0}},    // solid: replaces, alpha ignored
       {1, 0.5f, {150, 75, 50}},   // alpha: mix
       {2, 1.0f, {78, 19, 0}},     // shade: multiply
+      {2, 0.5f, {78, 19, 0}},     // shade: alpha has no part in it
       {3, 0.5f, {200, 125, 100}}, // light: add source x alpha
   };
   for (const Case& c : cases) {

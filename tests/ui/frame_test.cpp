@@ -2,6 +2,7 @@
 // key, and the ways out to the closing page.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "config/setup_file.h"
@@ -14,6 +15,7 @@
 #include "platform/headless.h"
 #include "support/sandbox.h"
 #include "ui/draw.h"
+#include "ui/exit_screen.h"
 #include "ui/frame.h"
 
 namespace {
@@ -117,6 +119,37 @@ TEST_F(FrameTest, F12TogglesTheOverlayAndPointerIsSampled) {
   EXPECT_EQ(PointerX, 10);
 }
 
+// The overlay's budget line, compared with the same text drawn directly.
+TEST_F(FrameTest, OverlayShowsTheImagesBudget) {
+  auto band = [] {
+    std::vector<std::uint32_t> px = plat::ReadBackBuffer(), rows;
+    for (int y = 86; y < 100; y++)
+      rows.insert(rows.end(), px.begin() + y * 1280, px.begin() + y * 1280 + 640);
+    return rows;
+  };
+  headless::KeyDown(123);
+  EndFrame(0);
+  headless::KeyUp(123);
+  headless::KeyDown(123);
+  EndFrame(0);
+  ASSERT_EQ(OverlayOn, 1);
+  BeginFrame(1);
+  DrawLimits[1] = 1000;
+  DrawCounts[1] = 12;
+  EndFrame(0);
+  std::vector<std::uint32_t> shown = band();
+  BeginFrame(1);
+  ResetDrawState();
+  SetDrawScale(1.5f, 1.5f);
+  plat::SetFont(SystemFonts[2]);
+  DrawTextAt(2, 80, "Drawn Images : 12/1000", 0, 0);
+  std::vector<std::uint32_t> expected = band();
+  EXPECT_TRUE(shown == expected);
+  int lit = 0;
+  for (std::uint32_t p : expected) lit += (p & 0xFFFFFF) != 0;
+  EXPECT_GT(lit, 50);
+}
+
 TEST_F(FrameTest, AltF4EndsThroughTheClosingPageAfterSaving) {
   LogStream = plat::CreateWriteStream("log.txt");
   headless::KeyDown(164);
@@ -129,6 +162,7 @@ TEST_F(FrameTest, AltF4EndsThroughTheClosingPageAfterSaving) {
   // Alt+F4 stays held: the release wait gives up after about two seconds.
   EXPECT_GE(headless::ClockMs() - start, 1900u);
   EXPECT_EQ(plat::FileType("../Setup.ini"), 1);
+  EXPECT_EQ(plat::FileType("nuscores.dat"), 1);
   std::string log = ReadFileBytes("log.txt");
   EXPECT_NE(log.find("Closing Up\r\n\r\nBye!\r\n\r\nPlay again, soon!!\r\n"), std::string::npos);
   EXPECT_FALSE(plat::DisplayOpen());
@@ -150,6 +184,42 @@ TEST_F(FrameTest, WindowCloseShowsThePageUntilAnInput) {
   EXPECT_LE(headless::ClockMs(), start + 5100);
   // The page itself was presented once after the last frame.
   EXPECT_EQ(headless::Frame(), frames + 2);
+}
+
+// The closing page waits for the input that led to it to be let go, then
+// for another one; a second close request counts as one.
+TEST_F(FrameTest, ClosingPageEndsOnTheNextInput) {
+  struct Case {
+    const char* what;
+    std::function<void(std::uint32_t)> script;
+    std::uint32_t endsAt;
+  };
+  const Case cases[] = {
+      {"second close request",
+       [](std::uint32_t t) {
+         headless::RequestClose();
+         headless::AtMs(t + 3000, [] { headless::RequestClose(); });
+       },
+       3000},
+      {"key let go, then another",
+       [](std::uint32_t t) {
+         headless::KeyDown(27);
+         headless::AtMs(t + 500, [] { headless::KeyUp(27); });
+         headless::AtMs(t + 1500, [] { headless::KeyDown(65); });
+       },
+       1500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    headless::KeyUp(27);
+    headless::KeyUp(65);
+    ASSERT_TRUE(plat::DisplayOpen() || plat::OpenDisplay(1280, 960, 0, 60, 0));
+    std::uint32_t start = headless::ClockMs();
+    c.script(start);
+    EXPECT_EQ(headless::RunUntilExit([] { CloseUp(); }), 0);
+    EXPECT_GE(headless::ClockMs() - start, c.endsAt);
+    EXPECT_LE(headless::ClockMs() - start, c.endsAt + 40);
+  }
 }
 
 }  // namespace
