@@ -23,8 +23,10 @@ struct FontSource {
 const FontSource Fonts[] = {
     {"SVBasicManual.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "DejaVu"},
     {"November.ttf", "/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf", "OpenSans"},
-    {"Blue Highway.ttf", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", "Comfortaa"},
-    {"Acknowledge TT BRK.ttf", "/usr/share/fonts/truetype/open-sans/OpenSans-CondBold.ttf", "OpenSans"},
+    // A narrow face: the long lines of the closing page and the screenshot
+    // message are set in it at large sizes and must fit the screen.
+    {"Blue Highway.ttf", "/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf", "Roboto"},
+    {"Acknowledge TT BRK.ttf", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", "Comfortaa"},
 };
 
 struct LicenceSource {
@@ -36,6 +38,7 @@ const LicenceSource Licences[] = {
     {"DejaVu", {"/usr/share/doc/fonts-dejavu-core/copyright"}},
     {"OpenSans", {"/usr/share/doc/fonts-open-sans/copyright", "/usr/share/common-licenses/Apache-2.0"}},
     {"Comfortaa", {"/usr/share/doc/fonts-comfortaa/copyright"}},
+    {"Roboto", {"/usr/share/doc/fonts-roboto-unhinted/copyright", "/usr/share/common-licenses/Apache-2.0"}},
 };
 
 const char* FontNotes =
@@ -45,8 +48,8 @@ const char* FontNotes =
     "\r\n"
     "SVBasicManual.ttf       DejaVu Sans (fonts-dejavu-core)        LICENSE-DejaVu.txt\r\n"
     "November.ttf            Open Sans Regular (fonts-open-sans)    LICENSE-OpenSans.txt\r\n"
-    "Blue Highway.ttf        Comfortaa Bold (fonts-comfortaa)       LICENSE-Comfortaa.txt\r\n"
-    "Acknowledge TT BRK.ttf  Open Sans Condensed Bold (fonts-open-sans)  LICENSE-OpenSans.txt\r\n";
+    "Blue Highway.ttf        Roboto Condensed Bold (fonts-roboto-unhinted)  LICENSE-Roboto.txt\r\n"
+    "Acknowledge TT BRK.ttf  Comfortaa Bold (fonts-comfortaa)       LICENSE-Comfortaa.txt\r\n";
 
 bool ReadAll(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);

@@ -142,7 +142,7 @@ Image MakeFamilyLogo(const std::string& fontDir, bool withFifty) {
   Image im = NewImage(320, 128);
   Plate(im, 2, 2, 316, 124, 22, Rgb{70, 40, 110}, Rgb{28, 18, 52}, Rgb{220, 180, 255});
   Mask m;
-  if (!TextMask(fontDir + "/Acknowledge TT BRK.ttf", "QUILLON", withFifty ? 52 : 64, 320, 128, withFifty ? 118 : 160,
+  if (!TextMask(fontDir + "/Blue Highway.ttf", "QUILLON", withFifty ? 52 : 64, 320, 128, withFifty ? 118 : 160,
                 withFifty ? 58 : 62, m))
     return Image{};
   PaintText(im, m, 3, Rgb{255, 250, 220}, Rgb{255, 180, 90}, Rgb{50, 20, 60}, 3);
@@ -150,7 +150,7 @@ Image MakeFamilyLogo(const std::string& fontDir, bool withFifty) {
     FillEllipse(im, 266, 62, 38, 38, Rgb{250, 200, 60});
     FillEllipse(im, 266, 62, 32, 32, Rgb{200, 70, 60});
     Mask n;
-    TextMask(fontDir + "/Acknowledge TT BRK.ttf", "50", 44, 320, 128, 266, 62, n);
+    TextMask(fontDir + "/Blue Highway.ttf", "50", 44, 320, 128, 266, 62, n);
     PaintText(im, n, 2, Rgb{255, 255, 255}, Rgb{255, 230, 180}, Rgb{90, 20, 30}, 0);
   }
   Mask s;
@@ -171,7 +171,7 @@ Image MakeCommunityLogo(const std::string& fontDir) {
   }
   FillEllipse(im, 55, 24, 10, 10, Rgb{250, 210, 90});
   Mask m;
-  if (!TextMask(fontDir + "/Blue Highway.ttf", "Tessaly", 46, 300, 120, 192, 54, m)) return Image{};
+  if (!TextMask(fontDir + "/Acknowledge TT BRK.ttf", "Tessaly", 46, 300, 120, 192, 54, m)) return Image{};
   PaintText(im, m, 3, Rgb{210, 255, 240}, Rgb{90, 210, 190}, Rgb{16, 50, 60}, 3);
   Mask s;
   TextMask(fontDir + "/November.ttf", "homebrew games", 16, 300, 120, 192, 98, s);
@@ -197,7 +197,7 @@ Image MakeGameLogo(const std::string& fontDir) {
   tower(w / 2 - 40, 80, 14);
   FillRect(im, 20, h - 16, w - 40, 8, Rgb{52, 58, 92});
   Mask m;
-  if (!TextMask(fontDir + "/Blue Highway.ttf", "Zorvel Keep", 96, w, h, w / 2.0f, 118, m)) return Image{};
+  if (!TextMask(fontDir + "/Acknowledge TT BRK.ttf", "Zorvel Keep", 96, w, h, w / 2.0f, 118, m)) return Image{};
   PaintText(im, m, 5, Rgb{255, 246, 170}, Rgb{240, 130, 40}, Rgb{40, 16, 30}, 5);
   return im;
 }

@@ -80,6 +80,29 @@ TEST_F(Assets, FontSizesFollowTheDisplayWidth) {
   EXPECT_NE(FamilyLogo, 0);
 }
 
+// The longest texts set in the second face at its largest sizes fit the
+// screen at the smallest display, where fonts are scaled up most.
+TEST_F(Assets, LongTextsInTheSecondFaceFitTheScreen) {
+  DisplayWidth = 800;
+  LoadCommonObjects();
+  struct Case {
+    plat::FontId font;
+    int left;
+    const char* text;
+  };
+  const Case cases[] = {
+      {FontTable[15], 40, "Why not take the next few minutes to hop back to the site"},
+      {FontTable[15], 40, "and developers out there, who bring you hundreds"},
+      {SystemFonts[5], 0, "Saving Screenshot"},
+      {SystemFonts[6], 0, "Sometimes, this takes a while!"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.font, 0);
+    plat::SetFont(c.font);
+    EXPECT_LE(c.left + plat::TextWidth(c.text), W) << c.text;
+  }
+}
+
 TEST_F(Assets, EffectsFoundAreLoggedAndFirstLoadShowsTheBackdropOnce) {
   std::string wav = sb.Read(GameFolder() + "002.wav");
   ASSERT_FALSE(wav.empty());

@@ -168,7 +168,7 @@ TEST(DataSetFonts, FourLoadableFontsInThreeDifferentFacesWithLicences) {
   }
   FT_Done_FreeType(lib);
   EXPECT_GE(faces.size(), 3u);
-  for (const char* l : {"LICENSE-DejaVu.txt", "LICENSE-OpenSans.txt", "LICENSE-Comfortaa.txt"})
+  for (const char* l : {"LICENSE-DejaVu.txt", "LICENSE-OpenSans.txt", "LICENSE-Comfortaa.txt", "LICENSE-Roboto.txt"})
     EXPECT_GT(fs::file_size(Root + "/Common/" + l), 1000u) << l;
 }
 
