@@ -136,7 +136,10 @@ void SleepMs(int ms) {
   if (ms > 0) headless::Clock += static_cast<std::uint32_t>(ms);
 }
 
-bool Startup() { return true; }
+bool Startup() {
+  CatchStopSignals();
+  return true;
+}
 
 // Unwinds to the test harness, which catches it in RunUntilExit.
 void EndProcess(int code) { throw headless::ProcessEnded{code}; }

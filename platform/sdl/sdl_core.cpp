@@ -84,6 +84,7 @@ bool Startup() {
     return false;
   }
   SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+  CatchStopSignals();
   Started = true;
   sdlplat::UpdateJoysticks();
   return true;

@@ -1,5 +1,7 @@
 #include "platform/shared/input_state.h"
 
+#include <csignal>
+
 #include "platform/input.h"
 
 namespace plat {
@@ -13,9 +15,26 @@ const JoyState* Joy(int j) {
   if (j < 0 || j >= MaxJoysticks || !Input.joy[j].present) return nullptr;
   return &Input.joy[j];
 }
+volatile std::sig_atomic_t StopSignal = 0;
+
+void OnStopSignal(int sig) {
+  if (StopSignal) {
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+    return;
+  }
+  StopSignal = 1;
+}
 }  // namespace
 
-void ResetInputState() { Input = InputState(); }
+void ResetInputState() {
+  Input = InputState();
+  StopSignal = 0;
+}
+
+void CatchStopSignals() {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, OnStopSignal);
+}
 
 void InputKeyDown(int code) {
   if (!ValidKey(code)) return;
@@ -74,7 +93,7 @@ float MouseX() { return Input.mouseX; }
 float MouseY() { return Input.mouseY; }
 
 bool CloseRequested() {
-  bool r = Input.closeRequest;
+  bool r = Input.closeRequest || StopSignal;
   Input.closeRequest = false;
   return r;
 }

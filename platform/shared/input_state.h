@@ -31,7 +31,13 @@ struct InputState {
 
 extern InputState Input;
 
+// Forgets all input, a stop signal included.
 void ResetInputState();
+// From now on a request to stop from outside (SIGTERM, SIGINT, SIGHUP) reads
+// as a close request that stays set, so the program saves and ends as when
+// its window is closed. A second signal while one is pending ends the
+// process at once, for a program that no longer polls.
+void CatchStopSignals();
 void InputKeyDown(int code);
 void InputKeyUp(int code);
 void InputTypeChar(int byte);

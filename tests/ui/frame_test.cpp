@@ -2,6 +2,7 @@
 // key, and the ways out to the closing page.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <functional>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless.h"
+#include "platform/process.h"
 #include "support/sandbox.h"
 #include "ui/draw.h"
 #include "ui/exit_screen.h"
@@ -166,6 +168,21 @@ TEST_F(FrameTest, AltF4EndsThroughTheClosingPageAfterSaving) {
   std::string log = ReadFileBytes("log.txt");
   EXPECT_NE(log.find("Closing Up\r\n\r\nBye!\r\n\r\nPlay again, soon!!\r\n"), std::string::npos);
   EXPECT_FALSE(plat::DisplayOpen());
+}
+
+// Stopped from outside (a shutdown, Ctrl+C), the program saves as when its
+// window is closed and ends by itself once the page has stood.
+TEST_F(FrameTest, StopSignalSavesAndEndsWithoutAnInput) {
+  ASSERT_TRUE(plat::Startup());
+  std::raise(SIGTERM);
+  std::uint32_t start = headless::ClockMs();
+  int code = headless::RunUntilExit([] {
+    for (;;) EndFrame(0);
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(plat::FileType("../Setup.ini"), 1);
+  EXPECT_EQ(plat::FileType("nuscores.dat"), 1);
+  EXPECT_LE(headless::ClockMs() - start, 2200u);
 }
 
 TEST_F(FrameTest, WindowCloseShowsThePageUntilAnInput) {
