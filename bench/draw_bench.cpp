@@ -152,7 +152,9 @@ int main(int argc, char** argv) {
   SDL_Renderer* ren = sdlplat::Renderer();
   SDL_Texture* tex = SDL_CreateTexture(ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, SpriteSize, SpriteSize);
   SDL_UpdateTexture(tex, nullptr, px.data(), SpriteSize * 4);
+  // Black at alpha 0, as the other two ways and the engine test draw them.
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(tex, 0, 0, 0);
   SDL_SetTextureAlphaMod(tex, 0);
   ResetDrawTables();
   DrawLimits[1] = 1 << 30;

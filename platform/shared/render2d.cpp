@@ -118,6 +118,10 @@ std::size_t Submitted = 0;  // FrameCommands handed to SDL so far
 bool MustShow = true;
 bool RepeatsSkipped = true;
 std::vector<SDL_Vertex> Scratch;
+// Whether images go to SDL as one copy per quad rather than as triangles:
+// SDL's software renderer and its OpenGL ES 2 one draw turned copies faster
+// than the same quads as geometry; the OpenGL one the other way round.
+bool CopyImages = false;
 
 // Every texture made gets a serial never used before.
 std::unordered_map<SDL_Texture*, unsigned> Serials;
@@ -194,6 +198,37 @@ void CloseBatch() {
   Verts.clear();
 }
 
+// Sends textured quads as turned copies. Each quad is a rectangle, scaled,
+// maybe mirrored and turned: its corners give back the size, the angle and
+// the part of the texture.
+void CopyQuads(SDL_Texture* tex, const SDL_Vertex* v, std::size_t count) {
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return;
+  SDL_Color mod{255, 255, 255, 255};
+  for (std::size_t i = 0; i + 3 < count; i += 4) {
+    const SDL_Vertex* q = v + i;
+    float ex = q[1].position.x - q[0].position.x, ey = q[1].position.y - q[0].position.y;
+    float fx = q[3].position.x - q[0].position.x, fy = q[3].position.y - q[0].position.y;
+    float w = std::hypot(ex, ey), h = std::hypot(fx, fy);
+    if (w <= 0 || h <= 0) continue;
+    bool mirrored = ex * fy - ey * fx < 0;
+    double angle = mirrored ? std::atan2(-ey, -ex) : std::atan2(ey, ex);
+    float cx = (q[0].position.x + q[2].position.x) / 2, cy = (q[0].position.y + q[2].position.y) / 2;
+    SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    SDL_Rect src{static_cast<int>(std::lround(q[0].tex_coord.x * tw)), static_cast<int>(std::lround(q[0].tex_coord.y * th)),
+                 static_cast<int>(std::lround((q[2].tex_coord.x - q[0].tex_coord.x) * tw)),
+                 static_cast<int>(std::lround((q[2].tex_coord.y - q[0].tex_coord.y) * th))};
+    const SDL_Color& c = q[0].color;
+    if (c.r != mod.r || c.g != mod.g || c.b != mod.b) SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    if (c.a != mod.a) SDL_SetTextureAlphaMod(tex, c.a);
+    mod = c;
+    SDL_RenderCopyExF(Ren, tex, &src, &dst, angle * 57.29577951308232, nullptr,
+                      mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  }
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+}
+
 // Hands the frame's commands not yet sent over to SDL.
 void SendCommands() {
   for (; Submitted < FrameCommands.size(); Submitted++) {
@@ -212,6 +247,10 @@ void SendCommands() {
     }
     if (c.tex) SDL_SetTextureBlendMode(c.tex, c.blend);
     else SDL_SetRenderDrawBlendMode(Ren, c.blend);
+    if (c.tex && CopyImages) {
+      CopyQuads(c.tex, v, count);
+      continue;
+    }
     std::size_t quads = count / 4;
     GrowIndices(quads);
     if (quads > 0)
@@ -511,6 +550,7 @@ void Attach(SDL_Renderer* renderer, bool skipInvisible) {
   SkipInvisible = skipInvisible;
   SDL_RendererInfo info;
   SoftwareRenderer = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  CopyImages = renderer && (SoftwareRenderer || std::strcmp(info.name, "opengles2") == 0);
   GlFlush = nullptr;
   if (renderer && !SoftwareRenderer && std::strncmp(info.name, "opengl", 6) == 0 && SDL_GL_GetCurrentContext())
     GlFlush = reinterpret_cast<GlFlushFn>(SDL_GL_GetProcAddress("glFlush"));
