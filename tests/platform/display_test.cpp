@@ -2,6 +2,7 @@
 // what a frame shows must still reach the screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -113,6 +114,50 @@ TEST_F(RepeatedFrames, TextWithNewGlyphsIsShown) {
   plat::DrawText(0, 0, "WW");
   plat::Flip(false);
   EXPECT_GT(lit(), thin);
+}
+
+}  // namespace
+
+namespace {
+
+// Images go to some renderers as turned copies made from each quad's
+// corners; mirrored and turned images must land as drawn: the middle of
+// every texel is where scale and turn about the handle put it.
+TEST(ImageTransforms, MirroredAndTurnedImagesLandWhereDrawn) {
+  Sandbox sb;
+  ASSERT_TRUE(plat::OpenDisplay(640, 480, 0, 60, 0));
+  plat::SetVirtualResolution(640, 480);
+  // 16x16 in four colours, one per quarter.
+  constexpr std::uint32_t Quarter[4] = {0x0000C0, 0x00C000, 0xC00000, 0xC0C000};
+  std::vector<std::uint32_t> px(16 * 16);
+  for (int y = 0; y < 16; y++)
+    for (int x = 0; x < 16; x++) px[y * 16 + x] = 0xFF000000u | Quarter[(y / 8) * 2 + x / 8];
+  ASSERT_TRUE(plat::SavePng("quarters.png", px, 16, 16));
+  plat::ImageId img = plat::LoadImage("quarters.png", 0);
+  ASSERT_NE(img, 0);
+  struct Case {
+    float sx, sy, turn;
+  };
+  const Case cases[] = {{4, 4, 0}, {-4, 4, 0}, {4, -4, 0}, {-4, -4, 0}, {4, 4, 90}, {-4, 4, 30}, {3, 5, 45}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sx) + "," + std::to_string(c.sy) + "," + std::to_string(c.turn));
+    plat::Cls();
+    plat::SetScale(c.sx, c.sy);
+    plat::SetRotation(c.turn);
+    plat::DrawImage(img, 300, 200, 0);
+    plat::Flip(false);
+    double r = c.turn * 3.14159265358979 / 180;
+    int wrong = 0;
+    for (int v = 0; v < 16; v++)
+      for (int u = 0; u < 16; u++) {
+        double lx = (u + 0.5) * c.sx, ly = (v + 0.5) * c.sy;
+        float x = static_cast<float>(300 + lx * std::cos(r) - ly * std::sin(r));
+        float y = static_cast<float>(200 + lx * std::sin(r) + ly * std::cos(r));
+        wrong += At(x, y) != (px[v * 16 + u] & 0xFFFFFF);
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+  plat::CloseDisplay();
 }
 
 }  // namespace
