@@ -27,9 +27,7 @@ bool Budgeted(int kind) {
   DrawCounts[kind]++;
   return true;
 }
-}  // namespace
 
-namespace {
 // The backdrop is drawn once into a canvas and shown from there while its
 // tint and the screen's size stay the same: its hundred long turned stripes
 // cost more than the rest of an idle frame.
