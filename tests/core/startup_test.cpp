@@ -2,9 +2,14 @@
 
 #include <functional>
 
+#include "audio/sfx.h"
+#include "config/setup_file.h"
+#include "core/display_setup.h"
 #include "core/startup.h"
 #include "core/title_screen.h"
 #include "platform/headless.h"
+#include "platform/input.h"
+#include "ui/frame.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -124,6 +129,35 @@ TEST(TitleLoop, EscapeQuitsAtOnceWithoutTheLatch) {
   RunTitleLoop();
   EXPECT_GE(headless::Frame(), 3);
   EXPECT_LE(headless::Frame(), 5);
+}
+
+// Return starts one game, with its sound, however long it stays held, and
+// the game leaves the title as it found it.
+TEST(TitleLoop, ReturnHeldStartsOneGame) {
+  Sandbox sb;
+  StoreDefaultSettings();
+  ResetSfxTables();
+  SfxSounds[98] = headless::MakeSound(100);
+  headless::AtFrame(2, [] { headless::KeyDown(13); });
+  headless::AtFrame(8, [] {
+    EXPECT_EQ(StartLatch, 1);
+    EXPECT_EQ(PauseState, 0);
+    EXPECT_EQ(plat::MouseX(), static_cast<float>(W));
+    EXPECT_EQ(plat::MouseY(), static_cast<float>(H));
+    headless::KeyDown(27);
+  });
+  // Should Escape fail to leave, the window's close ends the run instead.
+  headless::AtFrame(30, [] { headless::RequestClose(); });
+  EXPECT_EQ(headless::RunUntilExit(RunTitleLoop), -1);
+  EXPECT_LE(headless::Frame(), 10);
+  int cues = 0;
+  float rate = 0;
+  for (const headless::AudioOp& op : headless::AudioOps()) {
+    cues += op.what == "Cue" && op.sound == SfxSounds[98];
+    if (op.what == "Rate") rate = op.value;
+  }
+  EXPECT_EQ(cues, 1);
+  EXPECT_FLOAT_EQ(rate, 1.5f);
 }
 
 }  // namespace
