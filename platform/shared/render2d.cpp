@@ -120,7 +120,9 @@ bool RepeatsSkipped = true;
 std::vector<SDL_Vertex> Scratch;
 // Whether images go to SDL as one copy per quad rather than as triangles:
 // SDL's software renderer and its OpenGL ES 2 one draw turned copies faster
-// than the same quads as geometry; the OpenGL one the other way round.
+// than the same quads as geometry; the OpenGL one the other way round. The
+// software renderer's triangles also sample a texel off at times; its
+// copies land every texel where drawn.
 bool CopyImages = false;
 
 // Every texture made gets a serial never used before.
