@@ -15,15 +15,12 @@ void PutLe(std::vector<std::uint8_t>& b, std::uint32_t v, int bytes) {
   for (int i = 0; i < bytes; i++) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
-bool WritePages(FILE* f, ogg_stream_state& os, bool flush) {
+void AppendPages(std::string& out, ogg_stream_state& os, bool flush) {
   ogg_page page;
   while (flush ? ogg_stream_flush(&os, &page) : ogg_stream_pageout(&os, &page)) {
-    if (std::fwrite(page.header, 1, page.header_len, f) != static_cast<size_t>(page.header_len))
-      return false;
-    if (std::fwrite(page.body, 1, page.body_len, f) != static_cast<size_t>(page.body_len))
-      return false;
+    out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
+    out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
   }
-  return true;
 }
 
 }  // namespace
@@ -130,15 +127,13 @@ bool WriteWav(const std::string& path, const Wave& w) {
   return std::fclose(f) == 0 && ok;
 }
 
-bool WriteOgg(const std::string& path, const Wave& w) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
+std::string EncodeOgg(const std::vector<float>& samples, int channels, int rate, float quality, int serial) {
+  if (channels < 1) return "";
   vorbis_info vi;
   vorbis_info_init(&vi);
-  if (vorbis_encode_init_vbr(&vi, 1, SampleRate, 0.5f) != 0) {
+  if (vorbis_encode_init_vbr(&vi, channels, rate, quality) != 0) {
     vorbis_info_clear(&vi);
-    std::fclose(f);
-    return false;
+    return "";
   }
   vorbis_comment vc;
   vorbis_comment_init(&vc);
@@ -147,25 +142,28 @@ bool WriteOgg(const std::string& path, const Wave& w) {
   vorbis_analysis_init(&vd, &vi);
   vorbis_block_init(&vd, &vb);
   ogg_stream_state os;
-  ogg_stream_init(&os, 214);  // a fixed serial keeps the file reproducible
+  ogg_stream_init(&os, serial);
 
+  std::string out;
   ogg_packet header, comments, codebooks;
   vorbis_analysis_headerout(&vd, &vc, &header, &comments, &codebooks);
   ogg_stream_packetin(&os, &header);
   ogg_stream_packetin(&os, &comments);
   ogg_stream_packetin(&os, &codebooks);
-  bool ok = WritePages(f, os, true);
+  AppendPages(out, os, true);
 
+  const size_t frames = samples.size() / static_cast<size_t>(channels);
   const size_t chunk = 1024;
   size_t pos = 0;
   bool ended = false;
-  while (ok && !ended) {
-    size_t n = std::min(chunk, w.s.size() - pos);
+  while (!ended) {
+    size_t n = std::min(chunk, frames - pos);
     if (n == 0) {
       vorbis_analysis_wrote(&vd, 0);
     } else {
       float** buf = vorbis_analysis_buffer(&vd, static_cast<int>(n));
-      for (size_t i = 0; i < n; i++) buf[0][i] = w.s[pos + i];
+      for (size_t i = 0; i < n; i++)
+        for (int c = 0; c < channels; c++) buf[c][i] = samples[(pos + i) * static_cast<size_t>(channels) + c];
       vorbis_analysis_wrote(&vd, static_cast<int>(n));
       pos += n;
     }
@@ -175,17 +173,27 @@ bool WriteOgg(const std::string& path, const Wave& w) {
       ogg_packet op;
       while (vorbis_bitrate_flushpacket(&vd, &op)) {
         ogg_stream_packetin(&os, &op);
-        ok = ok && WritePages(f, os, false);
+        AppendPages(out, os, false);
         if (op.e_o_s) ended = true;
       }
     }
     if (n == 0) ended = true;
   }
-  ok = ok && WritePages(f, os, true);
+  AppendPages(out, os, true);
   ogg_stream_clear(&os);
   vorbis_block_clear(&vb);
   vorbis_dsp_clear(&vd);
   vorbis_comment_clear(&vc);
   vorbis_info_clear(&vi);
+  return out;
+}
+
+bool WriteOgg(const std::string& path, const Wave& w) {
+  // A fixed serial keeps the file reproducible.
+  std::string bytes = EncodeOgg(w.s, 1, SampleRate, 0.5f, 214);
+  if (bytes.empty()) return false;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
   return std::fclose(f) == 0 && ok;
 }

@@ -42,5 +42,8 @@ float TriangleAt(float phase);
 
 // 16-bit mono PCM WAV.
 bool WriteWav(const std::string& path, const Wave& w);
-// Ogg Vorbis at a fixed quality and stream serial number.
+// Ogg Vorbis of interleaved samples (-1.0 to 1.0) at a quality of -0.1 to
+// 1.0 and a stream serial number; empty when the encoder refuses the format.
+std::string EncodeOgg(const std::vector<float>& samples, int channels, int rate, float quality, int serial);
+// Mono Ogg Vorbis at a fixed quality and stream serial number.
 bool WriteOgg(const std::string& path, const Wave& w);

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <vorbis/vorbisenc.h>
 
 #include <cmath>
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include "platform/shared/mixer.h"
 #include "platform/shared/sound_store.h"
 #include "support/sandbox.h"
+#include "tools/sound.h"
 
 namespace {
 
@@ -108,50 +108,13 @@ TEST(WavDecoder, RefusesBrokenAndUnsupportedFiles) {
 
 // A short sine wave encoded to OGG Vorbis in memory.
 std::string EncodeOgg(int channels, int rate, int frames) {
-  vorbis_info vi;
-  vorbis_info_init(&vi);
-  EXPECT_EQ(vorbis_encode_init_vbr(&vi, channels, rate, 0.4f), 0);
-  vorbis_comment vc;
-  vorbis_comment_init(&vc);
-  vorbis_dsp_state vd;
-  vorbis_block vb;
-  vorbis_analysis_init(&vd, &vi);
-  vorbis_block_init(&vd, &vb);
-  ogg_stream_state os;
-  ogg_stream_init(&os, 1);
-  std::string out;
-  ogg_page og;
-  ogg_packet op, comm, code;
-  vorbis_analysis_headerout(&vd, &vc, &op, &comm, &code);
-  ogg_stream_packetin(&os, &op);
-  ogg_stream_packetin(&os, &comm);
-  ogg_stream_packetin(&os, &code);
-  auto put = [&] {
-    out.append(reinterpret_cast<char*>(og.header), static_cast<std::size_t>(og.header_len));
-    out.append(reinterpret_cast<char*>(og.body), static_cast<std::size_t>(og.body_len));
-  };
-  while (ogg_stream_flush(&os, &og)) put();
-  float** buf = vorbis_analysis_buffer(&vd, frames);
+  std::vector<float> samples;
   for (int i = 0; i < frames; i++)
     for (int c = 0; c < channels; c++)
-      buf[c][i] = 0.5f * std::sin(2.0f * 3.14159265f * 440.0f * static_cast<float>(i) / static_cast<float>(rate));
-  vorbis_analysis_wrote(&vd, frames);
-  vorbis_analysis_wrote(&vd, 0);
-  while (vorbis_analysis_blockout(&vd, &vb) == 1) {
-    vorbis_analysis(&vb, nullptr);
-    vorbis_bitrate_addblock(&vb);
-    while (vorbis_bitrate_flushpacket(&vd, &op)) {
-      ogg_stream_packetin(&os, &op);
-      while (ogg_stream_pageout(&os, &og)) put();
-    }
-  }
-  while (ogg_stream_flush(&os, &og)) put();
-  ogg_stream_clear(&os);
-  vorbis_block_clear(&vb);
-  vorbis_dsp_clear(&vd);
-  vorbis_comment_clear(&vc);
-  vorbis_info_clear(&vi);
-  return out;
+      samples.push_back(0.5f * std::sin(2.0f * 3.14159265f * 440.0f * static_cast<float>(i) / static_cast<float>(rate)));
+  std::string bytes = ::EncodeOgg(samples, channels, rate, 0.4f, 1);
+  EXPECT_FALSE(bytes.empty());
+  return bytes;
 }
 
 TEST(OggDecoder, DecodesMonoAndStereo) {
