@@ -16,6 +16,7 @@
 #include "platform/headless.h"
 #include "scores/score_file.h"
 #include "scores/scramble.h"
+#include "support/engine_state.h"
 #include "support/sandbox.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
@@ -34,11 +35,7 @@ class Assets : public ::testing::Test {
   void SetUp() override {
     game = sb.FilesPath(GameFolder());
     plat::ChangeDir(game);
-    StoreDefaultSettings();
-    ResetDisplayTables();
-    ResetDrawTables();
-    ResetFrameState();
-    ResetAssets();
+    ResetEngineTables();
     ResetSfxTables();
     ASSERT_TRUE(plat::OpenDisplay(800, 600, 0, 60, 0));
     plat::SetVirtualResolution(W, H);

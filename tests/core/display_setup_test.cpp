@@ -13,6 +13,7 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless.h"
+#include "support/engine_state.h"
 #include "support/sandbox.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
@@ -23,11 +24,7 @@ class DisplaySetup : public ::testing::Test {
  protected:
   void SetUp() override {
     plat::ChangeDir(sb.FilesPath(GameFolder()));
-    StoreDefaultSettings();
-    ResetDisplayTables();
-    ResetDrawTables();
-    ResetFrameState();
-    ResetAssets();
+    ResetEngineTables();
     LogStream = plat::CreateWriteStream("test-log.txt");
     // Slow frames end the engine test at its second step.
     headless::SetFrameCost(30);

@@ -10,6 +10,7 @@
 #include "core/display_setup.h"
 #include "platform/display.h"
 #include "platform/headless.h"
+#include "support/engine_state.h"
 #include "support/sandbox.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
@@ -33,12 +34,10 @@ class DrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(plat::OpenDisplay(1280, 960, 0, 60, 0));
+    ResetEngineTables();
     W = 1280;
     H = 960;
     plat::SetVirtualResolution(W, H);
-    ResetDrawTables();
-    ResetFrameState();
-    StoreDefaultSettings();
     plat::SetAutoMidHandle(true);
     ResetDrawState();
     BeginFrame(1);

@@ -12,6 +12,7 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless.h"
+#include "support/engine_state.h"
 #include "support/sandbox.h"
 #include "ui/draw.h"
 #include "ui/engine_test.h"
@@ -22,10 +23,7 @@ namespace {
 class EngineTestRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    StoreDefaultSettings();
-    ResetDisplayTables();
-    ResetDrawTables();
-    ResetFrameState();
+    ResetEngineTables();
     ASSERT_TRUE(plat::OpenDisplay(640, 480, 0, 60, 0));
     plat::SetVirtualResolution(W, H);
     LogStream = plat::CreateWriteStream("engine.txt");

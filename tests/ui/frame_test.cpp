@@ -15,6 +15,7 @@
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/process.h"
+#include "support/engine_state.h"
 #include "support/sandbox.h"
 #include "ui/draw.h"
 #include "ui/exit_screen.h"
@@ -26,11 +27,7 @@ class FrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
     plat::ChangeDir(sb.FilesPath(GameFolder()));
-    StoreDefaultSettings();
-    ResetDisplayTables();
-    ResetDrawTables();
-    ResetFrameState();
-    ResetAssets();
+    ResetEngineTables();
     ASSERT_TRUE(plat::OpenDisplay(1280, 960, 0, 60, 0));
     plat::SetVirtualResolution(W, H);
   }
