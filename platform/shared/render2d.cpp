@@ -86,8 +86,7 @@ constexpr const char* DefaultFontPaths[] = {
 };
 constexpr int DefaultFontSize = 14;
 
-// The batch: vertices of quads that share one texture and blend mode.
-std::vector<SDL_Vertex> Verts;
+// The batch: quads that share one texture and blend mode.
 std::vector<int> Indices;
 SDL_Texture* BatchTex = nullptr;
 int BatchBlend = 0;
@@ -111,6 +110,8 @@ struct Command {
 };
 std::vector<Command> FrameCommands, ShownCommands;
 std::vector<SDL_Vertex> FrameVerts, ShownVerts;
+// The batch being gathered is the vertices of FrameVerts from here on.
+std::size_t BatchStart = 0;
 std::size_t Submitted = 0;  // FrameCommands handed to SDL so far
 // The frame will be shown whatever it holds: some of it went to SDL already,
 // or what is on screen changed outside the lists (a texture's pixels, the
@@ -181,8 +182,9 @@ std::size_t FillUprightQuads(std::vector<SDL_Vertex>& verts, SDL_BlendMode bm) {
 
 // Ends the batch being gathered: it becomes a command of the frame.
 void CloseBatch() {
-  if (Verts.empty() || !Ren) {
-    Verts.clear();
+  std::size_t count = FrameVerts.size() - BatchStart;
+  if (count == 0 || !Ren) {
+    FrameVerts.resize(BatchStart);
     return;
   }
   SDL_BlendMode bm = SdlBlendOf(BatchBlend);
@@ -193,11 +195,10 @@ void CloseBatch() {
   c.tex = BatchTex;
   c.serial = SerialOf(BatchTex);
   c.blend = bm;
-  c.first = FrameVerts.size();
-  c.count = Verts.size();
-  FrameVerts.insert(FrameVerts.end(), Verts.begin(), Verts.end());
+  c.first = BatchStart;
+  c.count = count;
   FrameCommands.push_back(c);
-  Verts.clear();
+  BatchStart = FrameVerts.size();
 }
 
 // Sends textured quads as turned copies. Each quad is a rectangle, scaled,
@@ -295,6 +296,7 @@ bool CompleteFrame() {
   MustShow = false;
   FrameCommands.clear();
   FrameVerts.clear();
+  BatchStart = 0;
   Submitted = 0;
   return !repeat;
 }
@@ -311,7 +313,7 @@ void Quad(SDL_Texture* tex, float x, float y, float ox, float oy, float w, float
   if (!Ren) return;
   bool opaque = Alpha >= 1.0f;
   if (tex != BatchTex || Blend != BatchBlend || (!tex && opaque != BatchOpaque) ||
-      Verts.size() >= MaxBatchQuads * 4) {
+      FrameVerts.size() - BatchStart >= MaxBatchQuads * 4) {
     CloseBatch();
     BatchTex = tex;
     BatchBlend = Blend;
@@ -334,7 +336,7 @@ void Quad(SDL_Texture* tex, float x, float y, float ox, float oy, float w, float
     v.color = c;
     v.tex_coord.x = us[i];
     v.tex_coord.y = vs[i];
-    Verts.push_back(v);
+    FrameVerts.push_back(v);
   }
 }
 
@@ -556,10 +558,10 @@ void Attach(SDL_Renderer* renderer, bool skipInvisible) {
   GlFlush = nullptr;
   if (renderer && !SoftwareRenderer && std::strncmp(info.name, "opengl", 6) == 0 && SDL_GL_GetCurrentContext())
     GlFlush = reinterpret_cast<GlFlushFn>(SDL_GL_GetProcAddress("glFlush"));
-  Verts.clear();
   BatchTex = nullptr;
   FrameCommands.clear();
   FrameVerts.clear();
+  BatchStart = 0;
   ShownCommands.clear();
   ShownVerts.clear();
   Submitted = 0;
@@ -654,8 +656,8 @@ int VirtualHeight() { return VirtH; }
 
 void Cls() {
   if (!Ren) return;
-  // What was gathered but not yet handed over would be cleared away.
-  Verts.clear();
+  // The batch being gathered would be cleared away.
+  FrameVerts.resize(BatchStart);
   Command c;
   c.clear = true;
   FrameCommands.push_back(c);
