@@ -10,6 +10,7 @@
 #include "core/title_screen.h"
 #include "game/game_loop.h"
 #include "game/level.h"
+#include "online/score_requests.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -63,6 +64,7 @@ void RunProgram() {
   ResetLevelGrid();
   ResetDrawTables();
   ResetTitleState();
+  ResetOnlineState();
   FillAboutLines();
   ResetMusicTables();
   // 5. The program draws its own pointer.
