@@ -121,23 +121,10 @@ bool IsMissingTable(const std::string& table) { return Find(Upper(table), "<HEAD
 std::vector<Scores> ReadTableReply(const std::string& table) {
   std::vector<Scores> entries;
   if (IsMissingTable(table)) return entries;
-  const std::vector<std::string> lines = [&] {
-    // The first 60 lines are all an entry can use; splitting once keeps a
-    // large reply from being walked 60 times.
-    std::vector<std::string> l;
-    std::size_t start = 0;
-    while (l.size() < 2 * TableEntriesMax && start <= table.size()) {
-      std::size_t end = table.find('\n', start);
-      if (end == std::string::npos) end = table.size();
-      l.push_back(table.substr(start, end - start));
-      start = end + 1;
-    }
-    return l;
-  }();
-  for (std::size_t k = 0; k + 1 <= lines.size() && k < 2 * TableEntriesMax; k += 2) {
-    const std::string& a = lines[k];
+  for (int k = 1; k <= TableEntriesMax; k++) {
+    const std::string a = FieldOf(table, "\n", 2 * k - 1);
     if (a.find('|') == std::string::npos) continue;
-    Scores r = RecordFromText(a, k + 1 < lines.size() ? lines[k + 1] : "-+-");
+    Scores r = RecordFromText(a, FieldOf(table, "\n", 2 * k));
     r.GameMode = ~r.GameMode;
     entries.push_back(std::move(r));
   }
