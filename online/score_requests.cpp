@@ -2,7 +2,7 @@
 
 #include "audio/sfx.h"
 #include "core/build_info.h"
-#include "core/startup.h"
+#include "core/log.h"
 #include "core/text.h"
 #include "online/http.h"
 #include "platform/process.h"
