@@ -24,6 +24,8 @@
 
 namespace {
 
+using namespace servertest;
+
 using Clock = std::chrono::steady_clock;
 
 int Connect(int port) {

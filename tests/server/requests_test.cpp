@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace servertest;
+
 TEST(ServerRequests, RegistersThenLogsInAndRefusesAWrongPassword) {
   ServerFixture f;
   server::Reply first = f.Get(LoginTarget("alice", "secret1"));

@@ -13,6 +13,8 @@
 #include "core/build_info.h"
 #include "scores/scramble.h"
 
+namespace servertest {
+
 std::string LoginTarget(const std::string& name, const std::string& password) {
   const std::string p = Scramble(name + "|" + password, GameCode);
   return "//enscore/login.php?week=" + std::to_string(GameNumber) + "&input=" + Scramble(name + "|" + p, "");
@@ -22,10 +24,6 @@ std::string SubmitTarget(const std::string& name, const std::string& password, c
   const std::string p = Scramble(name + "|" + password, GameCode);
   return "//enscore/scores.php?Week=" + std::to_string(GameNumber) + "&Input=" +
          Scramble(name + "|" + p + "|" + line, "");
-}
-
-std::string SubmissionLine(const Scores& r) {
-  return RecordLine(r) + "|" + BestsMarker + "|" + BestsLine(r);
 }
 
 std::string TableTarget(int table) {
@@ -154,3 +152,5 @@ int StatusOf(const std::string& response) {
   std::size_t space = response.find(' ');
   return space == std::string::npos ? 0 : std::atoi(response.c_str() + space + 1);
 }
+
+}  // namespace servertest

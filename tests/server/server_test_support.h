@@ -4,15 +4,18 @@
 #include <memory>
 #include <string>
 
+#include "online/score_requests.h"
 #include "scores/records.h"
 #include "server/http_server.h"
 #include "server/requests.h"
 #include "server/store.h"
 
-// The request targets the game sends, scrambled as it scrambles them.
+namespace servertest {
+
+// The request targets the game sends, scrambled as it scrambles them (the
+// submission line is the game's own SubmissionLine).
 std::string LoginTarget(const std::string& name, const std::string& password);
 std::string SubmitTarget(const std::string& name, const std::string& password, const std::string& line);
-std::string SubmissionLine(const Scores& record);
 std::string TableTarget(int table);
 
 // A record as the game makes one.
@@ -52,3 +55,5 @@ std::string GameGet(const std::string& target, const std::string& host);
 // first and second empty lines.
 std::string BodyOf(const std::string& response);
 int StatusOf(const std::string& response);
+
+}  // namespace servertest
