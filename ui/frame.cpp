@@ -1,5 +1,6 @@
 #include "ui/frame.h"
 
+#include "audio/sequencer.h"
 #include "config/setup_file.h"
 #include "core/assets.h"
 #include "core/display_setup.h"
@@ -138,7 +139,8 @@ int EndFrame(int showPointer) {
   do {
     plat::SleepMs(1);
   } while (SinceFrameStart() < 1000.0 / 60 - 2);
-  // 12. The music step comes with the music system.
+  // 12.
+  UpdateMusic();
   // 13.
   DrawNotices();
   // 14.
