@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "audio/sequencer.h"
-#include "audio/song.h"
 #include "platform/files.h"
 
 plat::SoundId MusicSamples[50];
@@ -46,9 +44,7 @@ void LoadMusicSamples() {
   }
 }
 
-void ResetMusicTables() {
+void ResetMusicSamples() {
   for (plat::SoundId& s : MusicSamples) s = 0;
   for (int& c : MusicSampleCount) c = 0;
-  ResetSong();
-  ResetSequencer();
 }

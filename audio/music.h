@@ -20,6 +20,5 @@ constexpr int AccompanyKind = 3;
 // call again.
 void LoadMusicSamples();
 
-// Puts every table of the music system (samples, song, sequencer) back to
-// its start-up state, without freeing anything.
-void ResetMusicTables();
+// Empties the sample table and the counts, without freeing anything.
+void ResetMusicSamples();

@@ -4,7 +4,7 @@
 #include "audio/sfx.h"
 #include "audio/song.h"
 #include "config/setup_file.h"
-#include "core/startup.h"
+#include "core/clock.h"
 #include "platform/audio.h"
 #include "platform/random.h"
 
@@ -50,13 +50,10 @@ constexpr Voice Voices[SoundingVoices] = {
     {40, AccompanyKind, 1.0f, 0.5f},  // accompaniment, kept behind the lead
 };
 
+// Seeds wrap in 32 bits, as the song's bars go on.
 std::int32_t Wrap(std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 
-// Master x music / 100 / 100, read at every note so the settings panel's
-// slider takes effect at once.
-float MusicVolume() {
-  return static_cast<float>(static_cast<double>(Settings[11]) * static_cast<double>(Settings[13]) / 100.0 / 100.0);
-}
+std::int32_t BarSeed(int salt) { return Wrap(static_cast<std::int64_t>(SongSeed) * 1024 + BarInLine + BarCount + salt); }
 
 float DrumAt(const std::string& line, int i) {
   if (line.empty()) return 0.0f;
@@ -120,11 +117,20 @@ void PlayNote(int v, plat::SoundId sample, float rate) {
   const Voice& voice = Voices[v];
   if (voice.side != 0.0f) plat::SetChannelPan(slot, voice.side * MusicSpread);
   if (voice.instrument != 0) plat::SetChannelRate(slot, rate);
-  plat::SetChannelVolume(slot, MusicVolume() * voice.share);
+  // Read at every note, so the settings panel's slider takes effect at once.
+  plat::SetChannelVolume(slot, UserVolume(setting::Music) * voice.share);
   plat::ResumeChannel(slot);
 }
 
 }  // namespace
+
+std::string PickPattern(int part, int salt) {
+  return StretchAsPartSays(part, PickStoredPattern(part, BarSeed(salt), static_cast<std::int64_t>(BarCount) * 4 + salt));
+}
+
+std::string PickChordLine(int salt) {
+  return PickStoredPattern(ChordPart, BarSeed(salt), static_cast<std::int64_t>(BarCount) * 4 + salt);
+}
 
 void StartSong(const std::string& name, int seed, int tempo) {
   if (!ReadSongFile("music/" + name + ".ini")) {
@@ -162,7 +168,7 @@ void StopSong() {
 void SetMusicSpread(float spread) { MusicSpread = spread; }
 
 void NextBar() {
-  plat::SeedRnd(Wrap(static_cast<std::int64_t>(SongSeed) * 1024 + BarInLine + BarCount));
+  plat::SeedRnd(BarSeed(0));
   BarCount++;
   BarInLine++;
   if (ChordLine.empty() || BarInLine > static_cast<std::int64_t>(ChordLine.size() / 4)) BeginChordLine();
@@ -209,7 +215,9 @@ void UpdateMusic() {
   }
 }
 
-void ResetSequencer() {
+void ResetMusicTables() {
+  ResetMusicSamples();
+  ResetSong();
   SongPlaying = SongSeed = StepMs = 0;
   NextStepMs = 0;
   StepIndex = BarInLine = BarCount = 0;

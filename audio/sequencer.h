@@ -51,4 +51,13 @@ void UpdateMusic();
 // and fills StepTable.
 void NextBar();
 
-void ResetSequencer();
+// One pattern of a song part, stretched as the part's mode says; "" when
+// the part has none. Reseeds the shared random generator from SongSeed,
+// BarInLine, BarCount and salt, so a seed always gives the same piece.
+std::string PickPattern(int part, int salt);
+// One chord line, never stretched.
+std::string PickChordLine(int salt);
+
+// Puts every table of the music system (samples, song, sequencer) back to
+// its start-up state, without freeing anything.
+void ResetMusicTables();

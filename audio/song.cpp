@@ -1,8 +1,5 @@
 #include "audio/song.h"
 
-#include <cstdint>
-
-#include "audio/sequencer.h"
 #include "core/text.h"
 #include "platform/files.h"
 #include "platform/random.h"
@@ -52,25 +49,6 @@ std::string Without(const std::string& text, char drop) {
   for (char c : text)
     if (c != drop) out += c;
   return out;
-}
-
-// The pickers' seed: 32-bit arithmetic that wraps, as the song's bars go on.
-std::int32_t PickSeed(int salt) {
-  std::uint32_t s = static_cast<std::uint32_t>(SongSeed) * 1024u + static_cast<std::uint32_t>(BarInLine) +
-                    static_cast<std::uint32_t>(BarCount) + static_cast<std::uint32_t>(salt);
-  return static_cast<std::int32_t>(s);
-}
-
-// Steps 1 to 3 of both pickers: reseed, throw away BarCount x 4 + salt
-// draws, then take a stored pattern. Patterns past the 998th were never
-// kept, so the pick stays among those that were.
-std::string PickStored(int part, int salt) {
-  plat::SeedRnd(PickSeed(salt));
-  for (std::int64_t n = static_cast<std::int64_t>(BarCount) * 4 + salt; n > 0; n--) plat::RandInt(0, 1000);
-  if (part < 0 || part > 4) return "";
-  int stored = SongPatternCount[part] < MaxStoredPatterns ? SongPatternCount[part] : MaxStoredPatterns;
-  if (stored < 1) return "";
-  return SongPatterns[part][plat::RandInt(1, stored)];
 }
 
 }  // namespace
@@ -125,16 +103,23 @@ std::string Stretch(const std::string& pattern) {
   return out;
 }
 
-std::string PickPattern(int part, int salt) {
-  std::string pattern = PickStored(part, salt);
+// Patterns past the 998th were never kept, so a pick stays among those that were.
+std::string PickStoredPattern(int part, std::int32_t seed, std::int64_t discards) {
+  plat::SeedRnd(seed);
+  for (; discards > 0; discards--) plat::RandInt(0, 1000);
+  if (part < 0 || part > 4) return "";
+  int stored = SongPatternCount[part] < MaxStoredPatterns ? SongPatternCount[part] : MaxStoredPatterns;
+  if (stored < 1) return "";
+  return SongPatterns[part][plat::RandInt(1, stored)];
+}
+
+std::string StretchAsPartSays(int part, std::string pattern) {
   const int r = plat::RandInt(0, 2);
   const int mode = part >= 0 && part <= 4 ? SongStretch[part] : StretchFalse;
   if ((mode > 0 && r > 0) || mode < 0) pattern = Stretch(pattern);
   if ((mode == StretchRandomPlus && r == 2) || mode == StretchDouble) pattern = Stretch(pattern);
   return pattern;
 }
-
-std::string PickChordLine(int salt) { return PickStored(ChordPart, salt); }
 
 void ResetSong() {
   for (int p = 0; p < 5; p++) {

@@ -1,7 +1,8 @@
 #pragma once
 // Song files: alternative patterns for five parts, read from a small text
-// file, and the pickers that choose among them reproducibly from the song's
-// seed and the bar counters.
+// file, and the note characters. The pickers that choose among the patterns
+// belong to the sequencer, whose bar counters seed them.
+#include <cstdint>
 #include <string>
 
 // Parts, in the order they are stored.
@@ -40,11 +41,11 @@ float NoteRatio(char c);
 // The pattern with a space after each of its characters.
 std::string Stretch(const std::string& pattern);
 
-// One pattern of a part, stretched as the part's mode says; "" when the
-// part has none. Reseeds the shared random generator from SongSeed,
-// BarInLine, BarCount and salt.
-std::string PickPattern(int part, int salt);
-// One chord line, never stretched.
-std::string PickChordLine(int salt);
+// Pattern number 1..998 of a part as the pickers draw it: reseeds the
+// shared random generator with seed, throws away discards draws, then
+// takes a kept pattern; "" when the part has none.
+std::string PickStoredPattern(int part, std::int32_t seed, std::int64_t discards);
+// The pattern stretched as the part's mode says, with one more draw.
+std::string StretchAsPartSays(int part, std::string pattern);
 
 void ResetSong();

@@ -15,9 +15,9 @@
 #include "audio/song.h"
 #include "config/setup_file.h"
 #include "core/display_setup.h"
+#include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless.h"
-#include "platform/display.h"
 #include "support/engine_state.h"
 #include "support/sandbox.h"
 #include "tools/song_render.h"
@@ -308,8 +308,8 @@ TEST_F(MusicTest, NotesTakeTheChordsRatioTheVoicesPanAndTheMusicVolume) {
   // and a (not a note); only voice 2 and drum voice 0 play.
   WriteSong("rates", "[CHORDS]\n\"qiia\"\n[BASS]\nStretch = Double\n\"iqz \"\n[DRUMS]\nStretch = False\n\"1\"\n");
   GiveSamples();
-  Settings[11] = 80;
-  Settings[13] = 50;
+  Settings[setting::Master] = 80;
+  Settings[setting::Music] = 50;
   StartSong("rates", 5, 40);
   Solo(2);
   VoiceMuted[0] = VoiceMutedNext[0] = 0;
@@ -331,7 +331,7 @@ TEST_F(MusicTest, NotesTakeTheChordsRatioTheVoicesPanAndTheMusicVolume) {
   EXPECT_FLOAT_EQ(drums[0].pan, 0.5f);
   EXPECT_TRUE(std::isnan(drums[0].rate));
   // With the music volume at 0 the notes are still cued, at volume 0.
-  Settings[13] = 0;
+  Settings[setting::Music] = 0;
   std::vector<Heard> quiet = Run(64 * 20);
   ASSERT_FALSE(quiet.empty());
   for (const Heard& n : quiet) EXPECT_EQ(n.volume, 0.0f);
