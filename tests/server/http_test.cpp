@@ -64,9 +64,14 @@ struct LoopbackServer {
     });
     if (http) port = http->port();
   }
+  // The request lines logged (not the library's own messages, such as a
+  // port found taken on the way to a free one).
   std::vector<std::string> Lines() {
     std::lock_guard<std::mutex> hold(lock);
-    return lines;
+    std::vector<std::string> requests;
+    for (const std::string& line : lines)
+      if (line.find(" http: ") == std::string::npos) requests.push_back(line);
+    return requests;
   }
   ServerFixture fixture;
   std::unique_ptr<server::HttpServer> http;
