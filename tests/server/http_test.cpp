@@ -188,30 +188,49 @@ TEST(ServerHttp, ConnectionsPerAddressAreCapped) {
 #ifdef SERVER_PROGRAM
 // The real program: the address it prints, and a stop by SIGTERM that
 // keeps every record it answered for.
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 TEST(ServerProgram, EndsOnSigtermKeepingItsRecords) {
   ServerFixture f;
   f.store.reset();
-  const int port = FreeTestPort();
-  ASSERT_NE(port, 0);
   const std::string motd = f.folder + "/motd.txt";
   FILE* m = fopen(motd.c_str(), "w");
   fputs("Line one|\nLine two\n", m);
   fclose(m);
   const std::string out = f.folder + "/out.txt";
-  pid_t pid = fork();
-  if (pid == 0) {
-    FILE* o = freopen(out.c_str(), "w", stdout);
-    (void)o;
-    const std::string portText = std::to_string(port);
-    execl(SERVER_PROGRAM, SERVER_PROGRAM, "--port", portText.c_str(), "--db", f.dbPath.c_str(), "--motd",
-          motd.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+  // The first port of the range the program can listen on; it ends at
+  // once on a port that is taken.
+  pid_t pid = -1;
+  int port = 18080;
+  for (; port <= 18089; port++) {
+    pid = fork();
+    if (pid == 0) {
+      FILE* o = freopen(out.c_str(), "w", stdout);
+      (void)o;
+      const std::string portText = std::to_string(port);
+      execl(SERVER_PROGRAM, SERVER_PROGRAM, "--port", portText.c_str(), "--db", f.dbPath.c_str(), "--motd",
+            motd.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    bool listening = false, ended = false;
+    for (int i = 0; i < 100 && !listening && !ended; i++) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      int status = 0;
+      ended = waitpid(pid, &status, WNOHANG) == pid;
+      listening = ReadText(out).find("listening on") != std::string::npos;
+    }
+    if (listening) break;
+    if (!ended) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
   }
-  std::string login;
-  for (int i = 0; i < 50 && login.empty(); i++) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    login = Exchange(port, GameGet(LoginTarget("alice", "secret1"), "h"), 10000);
-  }
+  ASSERT_LE(port, 18089);
+  EXPECT_NE(ReadText(out).find("listening on http://127.0.0.1:" + std::to_string(port) + "/"), std::string::npos);
+
+  const std::string login = Exchange(port, GameGet(LoginTarget("alice", "secret1"), "h"), 10000);
   EXPECT_EQ(BodyOf(login), "Welcome!|Line one/\nLine two");
   const Scores record = MakeRecord(777, "Alice", 5);
   EXPECT_EQ(StatusOf(Exchange(port, GameGet(SubmitTarget("alice", "secret1", SubmissionLine(record)), "h"))), 200);
@@ -220,11 +239,7 @@ TEST(ServerProgram, EndsOnSigtermKeepingItsRecords) {
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   EXPECT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-  std::ifstream in(out);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string printed = text.str();
-  EXPECT_NE(printed.find("listening on http://127.0.0.1:" + std::to_string(port) + "/"), std::string::npos) << printed;
+  EXPECT_NE(ReadText(out).find("stopped"), std::string::npos);
 
   f.Restart();
   EXPECT_EQ(f.Get(TableTarget(0)).body, RecordLine(record) + "\n" + BestsLine(record) + "\n");

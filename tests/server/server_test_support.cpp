@@ -86,20 +86,6 @@ std::unique_ptr<server::HttpServer> StartHttp(server::ScoreService& service, ser
   return nullptr;
 }
 
-int FreeTestPort() {
-  for (int port = 18080; port <= 18089; port++) {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bool free = bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    close(fd);
-    if (free) return port;
-  }
-  return 0;
-}
-
 std::string Exchange(int port, const std::string& bytes, int waitMs) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};

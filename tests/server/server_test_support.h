@@ -43,8 +43,6 @@ struct ServerFixture {
 // ports these tests may use); null when none is free.
 std::unique_ptr<server::HttpServer> StartHttp(server::ScoreService& service, server::HttpConfig config,
                                               server::LogSink log = nullptr);
-// A port of that range nobody listens on now, or 0.
-int FreeTestPort();
 
 // Sends bytes to 127.0.0.1:port and reads until the server closes (at most
 // waitMs); "" when the connection failed.
