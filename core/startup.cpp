@@ -10,6 +10,7 @@
 #include "core/title_screen.h"
 #include "game/game_loop.h"
 #include "game/level.h"
+#include "game/playfield.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -22,6 +23,7 @@
 #include "ui/draw.h"
 #include "ui/exit_screen.h"
 #include "ui/frame.h"
+#include "ui/popups.h"
 #include "ui/settings_panel.h"
 
 std::string TitleLine;
@@ -61,6 +63,7 @@ void RunProgram() {
   plat::SetWindowTitle(TitleLine);
   // 2 to 4. Level grid, backdrop tint, title texts, music tables.
   ResetLevelGrid();
+  ResetPlayfield();
   ResetDrawTables();
   ResetTitleState();
   FillAboutLines();
@@ -74,6 +77,7 @@ void RunProgram() {
   // 8. Score lists and the table being drawn.
   ResetScoreTable();
   ResetScoreLists();
+  ResetPopups();
   // 9. Default bindings and settings.
   StoreDefaultBindings();
   StoreDefaultSettings();
@@ -111,7 +115,7 @@ void RunProgram() {
   PlayerSlots = 4;
   NumBadges = 16;
   PauseState = 0;
-  ResetGameBest();
+  ResetGameState();
   LogLine("Finished Loading");
   // 24. The last loading frame stays up as a splash until 2.5 seconds after
   // the display began to open; slower loading does not wait at all.

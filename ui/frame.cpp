@@ -10,6 +10,7 @@
 #include "platform/process.h"
 #include "ui/draw.h"
 #include "ui/exit_screen.h"
+#include "ui/popups.h"
 
 std::list<ment> NoticeList;
 int FrameParity = 0;
@@ -100,7 +101,8 @@ void ShowNotice(const std::string& text, int c) {
 int EndFrame(int showPointer) {
   int pauseResult = 0;
   plat::PollEvents();
-  // 1. Score pop-ups: not built yet.
+  // 1.
+  UpdatePopups();
   // 2. Tab opens or closes the settings panel.
   if (plat::KeyHit(9)) {
     SettingsOpen = 1 - SettingsOpen;
