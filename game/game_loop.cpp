@@ -2,7 +2,7 @@
 
 #include "audio/sfx.h"
 #include "core/assets.h"
-#include "core/display_setup.h"
+#include "core/display_state.h"
 #include "game/level.h"
 #include "game/movement.h"
 #include "game/playfield.h"
@@ -15,20 +15,9 @@
 #include "ui/idle_wait.h"
 #include "ui/popups.h"
 
-int EndReason = 0;
-int LevelNumber = 0;
-int Air = 0;
-int GameBadges = 0;
-int GameBest[31];
-int BeatCounter = 0;
-int PhaseCounter = 0;
-float AnimPhase = 0;
-int BannerX = 0;
-
 namespace {
 
 constexpr int EndScreenMs = 1500;
-constexpr int PauseQuit = 99;
 
 // Step 4: the counters.
 void AdvanceCounters() {
@@ -102,17 +91,6 @@ void EndScreen() {
 
 }  // namespace
 
-void ResetGameBest() {
-  for (int& b : GameBest) b = 0;
-}
-
-void ResetGameState() {
-  EndReason = LevelNumber = Air = GameBadges = 0;
-  BeatCounter = PhaseCounter = BannerX = 0;
-  AnimPhase = 0;
-  ResetGameBest();
-}
-
 void StartGame() {
   HurtTimer = FallDelay = BeatCounter = PhaseCounter = 0;
   JumpLatch = LeftDelay = RightDelay = 1;
@@ -161,7 +139,7 @@ void PlayGame() {
   SortScores(LocalScores);
 
   IdleWait(EndScreenMs);
-  PauseState = 0;
+  PauseState = PauseNoGame;
   EnterName();
   // Found again rather than kept by address: the settings panel may reload
   // the score file while the name is entered.

@@ -2,7 +2,7 @@
 
 #include "audio/sfx.h"
 #include "config/controls.h"
-#include "game/game_loop.h"
+#include "game/game_state.h"
 #include "game/level.h"
 #include "game/playfield.h"
 #include "ui/popups.h"
@@ -12,7 +12,6 @@ int HoverTimer = 0;
 int LeftDelay = 0;
 int RightDelay = 0;
 int JumpLatch = 0;
-int HurtTimer = 0;
 
 namespace {
 
@@ -35,7 +34,7 @@ void Hit(int effect) {
 bool Blocks(int kind) { return kind == CellWall || kind == CellTintedWall; }
 bool Supports(int kind) { return Blocks(kind) || kind == CellLift; }
 
-void ResetMovement() { FallDelay = HoverTimer = LeftDelay = RightDelay = JumpLatch = HurtTimer = 0; }
+void ResetMovement() { FallDelay = HoverTimer = LeftDelay = RightDelay = JumpLatch = 0; }
 
 void MovePlayer() {
   bool left = ControlDown(ControlLeft, 1) == 1;

@@ -8,7 +8,6 @@ extern int HoverTimer;   // frames of hover left after a jump
 extern int LeftDelay;    // frames until a held direction moves again
 extern int RightDelay;
 extern int JumpLatch;    // set by a jump, cleared when both jump controls are up
-extern int HurtTimer;    // frames of protection left after a hit
 
 // Player 1's controls the game reads.
 constexpr int ControlJump = 0;

@@ -3,10 +3,9 @@
 #include <cmath>
 
 #include "core/assets.h"
-#include "core/display_setup.h"
-#include "game/game_loop.h"
+#include "core/display_state.h"
+#include "game/game_state.h"
 #include "game/level.h"
-#include "game/movement.h"
 #include "platform/random.h"
 #include "ui/draw.h"
 

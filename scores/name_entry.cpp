@@ -1,9 +1,10 @@
 #include "scores/name_entry.h"
 
 #include "core/assets.h"
-#include "core/display_setup.h"
-#include "core/startup.h"
+#include "core/clock.h"
+#include "core/display_state.h"
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "platform/random.h"
 #include "scores/score_file.h"
 #include "ui/draw.h"
@@ -12,11 +13,7 @@
 
 namespace {
 
-constexpr int KeyBackspace = 8;
-constexpr int KeyReturn = 13;
-constexpr int KeyEscape = 27;
-
-bool ConfirmHeld() { return plat::KeyDown(KeyEscape) || plat::KeyDown(KeyReturn) || plat::MouseDown(1); }
+bool ConfirmHeld() { return plat::KeyDown(key::Escape) || plat::KeyDown(key::Return) || plat::MouseDown(mouse::Left); }
 
 // The key that ended the game, or confirms the name, must not reach the
 // next screen.
@@ -35,7 +32,7 @@ void EnterName() {
     int ch = plat::GetChar();
     if (ch >= 32 && ch != '|' && static_cast<int>(PlayerName.size()) < MaxNameLength)
       PlayerName += static_cast<char>(ch);
-    if (plat::KeyHit(KeyBackspace) && !PlayerName.empty()) PlayerName.pop_back();
+    if (plat::KeyHit(key::Backspace) && !PlayerName.empty()) PlayerName.pop_back();
     ResetDrawState();
     SetDrawColour(0, 255, 0);
     plat::SetFont(SystemFonts[6]);
@@ -43,7 +40,7 @@ void EnterName() {
     plat::SetFont(SystemFonts[5]);
     std::string cursor = NowMs() % 600 < 300 ? "_" : " ";
     DrawTextAt(W / 2 - plat::TextWidth(PlayerName) / 2, H / 2, PlayerName + cursor, 0, 1);
-    done = plat::KeyHit(KeyReturn) > 0 || plat::MouseDown(1) || plat::KeyDown(KeyEscape);
+    done = plat::KeyHit(key::Return) > 0 || plat::MouseDown(mouse::Left) || plat::KeyDown(key::Escape);
     EndFrame(0);
   }
   plat::SeedRnd(static_cast<std::int32_t>(NowMs()));

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/startup.h"
+#include "core/clock.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "ui/exit_screen.h"
@@ -13,8 +13,7 @@ constexpr int StepMs = 10;
 
 void IdleStep(int ms) {
   plat::PollEvents();
-  bool altF4 = plat::KeyDown(115) && (plat::KeyDown(164) || plat::KeyDown(165));
-  if (altF4 || plat::CloseRequested()) CloseUp();
+  CloseUpWhenAsked();
   plat::SleepMs(ms);
 }
 
