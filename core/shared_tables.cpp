@@ -11,6 +11,7 @@
 #include "game/level.h"
 #include "game/movement.h"
 #include "game/playfield.h"
+#include "online/score_requests.h"
 #include "scores/score_file.h"
 #include "scores/score_table.h"
 #include "scores/scramble.h"
@@ -23,6 +24,7 @@ void ResetSharedTables() {
   ResetLevelGrid();
   ResetDrawTables();
   ResetTitleState();
+  ResetOnlineState();
   FillAboutLines();
   ResetMusicTables();
   ResetDisplayTables();
