@@ -1,19 +1,10 @@
 #include "scores/records.h"
 
-#include <climits>
-
 #include "core/text.h"
 
 namespace {
 
 constexpr const char* Bar = "|";
-
-// The file keeps 32-bit fields as their absolute value. The one value
-// without a positive counterpart becomes the largest positive one.
-std::int32_t Absolute(std::int32_t v) {
-  if (v == INT32_MIN) return INT32_MAX;
-  return v < 0 ? -v : v;
-}
 
 // A name holding "|" or the marker would split into the wrong fields on
 // reload and shift every number after it. Such a name is written with each
@@ -62,13 +53,13 @@ Scores RecordFromText(const std::string& recordLine, const std::string& bestsLin
   Scores r;
   r.Score = ParseInt64(FieldOf(recordLine, Bar, 1));
   r.Name = Trim(FieldOf(recordLine, Bar, 2));
-  r.Badges = Absolute(ParseInt(FieldOf(recordLine, Bar, 3)));
+  r.Badges = AbsoluteValue(ParseInt(FieldOf(recordLine, Bar, 3)));
   r.Timestamp = ParseInt64(FieldOf(recordLine, Bar, 4));
-  r.Level = Absolute(ParseInt(FieldOf(recordLine, Bar, 5)));
-  r.GameMode = Absolute(ParseInt(FieldOf(recordLine, Bar, 6)));
-  r.GameFlags = Absolute(ParseInt(FieldOf(recordLine, Bar, 7)));
-  r.Quit = Absolute(ParseInt(FieldOf(recordLine, Bar, 8)));
+  r.Level = AbsoluteValue(ParseInt(FieldOf(recordLine, Bar, 5)));
+  r.GameMode = AbsoluteValue(ParseInt(FieldOf(recordLine, Bar, 6)));
+  r.GameFlags = AbsoluteValue(ParseInt(FieldOf(recordLine, Bar, 7)));
+  r.Quit = AbsoluteValue(ParseInt(FieldOf(recordLine, Bar, 8)));
   for (int i = 1; i <= 30; i++)
-    r.Best[static_cast<std::size_t>(i)] = Absolute(ParseInt(FieldOf(bestsLine, Bar, i)));
+    r.Best[static_cast<std::size_t>(i)] = AbsoluteValue(ParseInt(FieldOf(bestsLine, Bar, i)));
   return r;
 }

@@ -31,24 +31,29 @@ int LoadScores() {
   // No file keeps everything as it is; so does one that cannot be read (a
   // folder of that name, no permission), rather than wiping the lists.
   if (plat::FileType(ScoreFileName) == 0 || !plat::ReadFile(ScoreFileName, data)) return 0;
-  const std::vector<std::string> lines = SplitLines(data);
+  return ReadScoreText(data);
+}
 
+int ReadScoreText(const std::string& data) {
+  std::size_t pos = 0;
+  std::string line;
+  NextLine(data, pos, line);
   // A damaged account line unscrambles to "XXX", which has no separator:
   // both fields read as "XXX", the same sign of a lost account as anywhere.
-  const std::string account = Unscramble(lines[0], GameCode);
+  const std::string account = Unscramble(line, GameCode);
   UserName = FieldOf(account, Bar, 1);
   UserPassword = FieldOf(account, Bar, 2);
 
   LocalScores.clear();
   int count = 0;
-  for (std::size_t i = 1; i < lines.size(); i++) {
+  while (NextLine(data, pos, line)) {
     // A damaged line unscrambles to "XXX", which holds no "|". Lines of one
     // or two characters are unscrambled too (and so refused) rather than
     // taken as plain text, where "||" would make an all-zero record.
-    const std::string line = Unscramble(lines[i], "");
-    const std::string fields = FieldOf(line, BestsMarker, 1);
+    const std::string text = Unscramble(line, "");
+    const std::string fields = FieldOf(text, BestsMarker, 1);
     if (Find(fields, Bar) == 0) continue;
-    Scores record = RecordFromText(fields, FieldOf(line, BestsMarker, 2));
+    Scores record = RecordFromText(fields, FieldOf(text, BestsMarker, 2));
     if (++count == 1) PlayerName = record.Name;
     LocalScores.push_back(std::move(record));
   }
@@ -58,7 +63,7 @@ int LoadScores() {
   return count;
 }
 
-bool SaveScores() {
+std::string ScoreFileText() {
   std::vector<std::string> lines;
   lines.push_back(Scramble(UserName + Bar + UserPassword, GameCode));
   SortScores(LocalScores);
@@ -67,9 +72,13 @@ bool SaveScores() {
     if (r.GameMode < 0) continue;
     lines.push_back(Scramble(RecordLine(r) + BestsMarker + BestsLine(r), ""));
   }
+  return JoinLines(lines);
+}
+
+bool SaveScores() {
   // Written beside the old file and renamed over it, so a crash or a full
   // disk mid-write leaves the previous scores in place.
-  return plat::WriteFileAtomic(ScoreFileName, JoinLines(lines));
+  return plat::WriteFileAtomic(ScoreFileName, ScoreFileText());
 }
 
 void ResetScoreLists() {
