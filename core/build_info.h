@@ -11,3 +11,6 @@ constexpr const char* GameTitle = "Zorvel Keep";
 constexpr const char* SecondTitle = "Tumbly Narr";
 // 1 makes the online score page of the title screen reachable.
 constexpr int OnlineEnabled = 0;
+// The program's file name, and the name of the player's data folder
+// (~/.local/share/zorvel/) when the data tree cannot be written.
+constexpr const char* ProgramName = "zorvel";

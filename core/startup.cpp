@@ -5,6 +5,7 @@
 #include "config/controls.h"
 #include "config/setup_file.h"
 #include "core/build_info.h"
+#include "core/data_folders.h"
 #include "core/display_setup.h"
 #include "core/text.h"
 #include "core/title_screen.h"
@@ -81,9 +82,13 @@ void RunProgram() {
   ResetSfxTables();
   // 11. The scrambling key.
   BuildDefaultKey();
-  // 12 to 14. Into Files/, and the log's header.
-  plat::ChangeDir("Files/");
-  LogStream = plat::CreateWriteStream("Debug.txt");
+  // 12 to 14. Into the data tree, and the log's header. Without a tree set
+  // by the command line, it is Files/ in the launch folder; when that is
+  // missing, the launch folder itself stands in for it.
+  bool haveTree = !plat::DataFolder().empty() || plat::SetDataTree("Files/", "", false);
+  if (!haveTree) plat::SetDataTree(".", "", false);
+  plat::ChangeDir(DataPath(""));
+  LogStream = plat::CreateWriteStream(DataPath("Debug.txt"));
   LogLine("Morvanek's Plinthory Engine");
   LogLine(Hyphens);
   LogLine("Week #" + std::to_string(GameNumber));
@@ -92,6 +97,7 @@ void RunProgram() {
   LogLine(Hyphens);
   LogLine("");
   LogLine("Loading");
+  if (!haveTree) LogLine("\tMissing folder: Files/ (reading and writing in " + plat::CurrentDir() + ")");
   // 15. The audio drivers the platform offers.
   AudioDriverNames = plat::AudioDriverList();
   for (const std::string& name : AudioDriverNames) plat::DebugTrace(name);
@@ -102,7 +108,7 @@ void RunProgram() {
   LogLine("Grabbing Previous Scores");
   LogLine("");
   // 18. Into the game folder.
-  plat::ChangeDir(GameFolder());
+  EnterFolder(GamePath(""));
   plat::DebugTrace(plat::CurrentDir());
   // 19 and 20. The display, the assets and the engine test.
   std::uint32_t t0 = NowMs();

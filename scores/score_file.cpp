@@ -3,6 +3,7 @@
 #include <climits>
 #include <vector>
 
+#include "core/data_folders.h"
 #include "core/text.h"
 #include "platform/files.h"
 #include "scores/scramble.h"
@@ -89,7 +90,8 @@ int LoadScores() {
   std::string data;
   // No file keeps everything as it is; so does one that cannot be read (a
   // folder of that name, no permission), rather than wiping the lists.
-  if (plat::FileType(ScoreFileName) == 0 || !plat::ReadFile(ScoreFileName, data)) return 0;
+  const std::string path = GamePath(ScoreFileName);
+  if (plat::FileType(path) == 0 || !plat::ReadFile(path, data)) return 0;
   const std::vector<std::string> lines = SplitLines(data);
 
   // A damaged account line unscrambles to "XXX", which has no separator:
@@ -128,7 +130,7 @@ bool SaveScores() {
   }
   // Written beside the old file and renamed over it, so a crash or a full
   // disk mid-write leaves the previous scores in place.
-  return plat::WriteFileAtomic(ScoreFileName, JoinLines(lines));
+  return plat::WriteFileAtomic(GamePath(ScoreFileName), JoinLines(lines));
 }
 
 void ResetScoreLists() {
