@@ -1,8 +1,8 @@
 #include "core/data_folders.h"
 
 #include "core/build_info.h"
-#include "core/startup.h"
-#include "core/text.h"
+#include "core/game_folder.h"
+#include "core/log.h"
 #include "platform/files.h"
 
 // Where an install puts the data tree: relative to the program's folder (so
@@ -16,7 +16,7 @@
 
 std::string DataPath(const std::string& rel) { return plat::DataFolder() + rel; }
 
-std::string GamePath(const std::string& rel) { return DataPath(Pad3(GameNumber) + "/" + rel); }
+std::string GamePath(const std::string& rel) { return DataPath(GameFolder() + rel); }
 
 bool EnterFolder(const std::string& path) {
   if (plat::ChangeDir(path)) return true;
