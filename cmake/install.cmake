@@ -7,9 +7,9 @@
 # player's files under ~/.local/share/zorvel/ instead (platform/files.h).
 
 set(GAME_APP_ID net.quillon50.zorvelkeep)
-if(NOT DEFINED GAME_DATA_TREE)
-  set(GAME_DATA_TREE ${CMAKE_SOURCE_DIR}/data/Files)
-endif()
+# The data tree as the run folder has it: the committed files, with the ones
+# generated in the build folder over them.
+set(GAME_DATA_TREE ${CMAKE_SOURCE_DIR}/data/Files)
 
 # The desktop icon, drawn by the data generator at the sizes desktops use.
 set(GAME_ICON_SIZES 64 128 256)
@@ -25,10 +25,12 @@ add_custom_command(OUTPUT ${GAME_ICONS}
 add_custom_target(game_icons ALL DEPENDS ${GAME_ICONS})
 
 install(TARGETS zorvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(DIRECTORY ${GAME_DATA_TREE}/ DESTINATION ${GAME_DATA_INSTALL_DIR}
-  FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
-  PATTERN "Setup.ini*" EXCLUDE PATTERN "Debug.txt" EXCLUDE PATTERN "nuscores.dat*" EXCLUDE
-  PATTERN "crash.dat" EXCLUDE PATTERN "*.tmp" EXCLUDE)
+foreach(tree ${GAME_DATA_TREE} ${GENERATED_ROOT})
+  install(DIRECTORY ${tree}/ DESTINATION ${GAME_DATA_INSTALL_DIR}
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+    PATTERN "Setup.ini*" EXCLUDE PATTERN "Debug.txt" EXCLUDE PATTERN "nuscores.dat*" EXCLUDE
+    PATTERN "crash.dat" EXCLUDE PATTERN "*.tmp" EXCLUDE)
+endforeach()
 install(FILES dist/${GAME_APP_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES dist/${GAME_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(size ${GAME_ICON_SIZES})

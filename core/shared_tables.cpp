@@ -1,6 +1,6 @@
 #include "core/shared_tables.h"
 
-#include "audio/music.h"
+#include "audio/sequencer.h"
 #include "audio/sfx.h"
 #include "config/controls.h"
 #include "config/setup_file.h"
@@ -9,6 +9,7 @@
 #include "core/title_screen.h"
 #include "game/game_loop.h"
 #include "game/level.h"
+#include "online/score_requests.h"
 #include "scores/score_file.h"
 #include "scores/score_table.h"
 #include "scores/scramble.h"
@@ -20,6 +21,7 @@ void ResetSharedTables() {
   ResetLevelGrid();
   ResetDrawTables();
   ResetTitleState();
+  ResetOnlineState();
   FillAboutLines();
   ResetMusicTables();
   ResetDisplayTables();

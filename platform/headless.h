@@ -52,8 +52,8 @@ void SetAudioDrivers(const std::vector<std::string>& names, bool openAlWorks);
 std::string CurrentAudioDriver();
 
 // ---- Recording audio driver ----
-// Whatever driver is current, the headless platform plays nothing: it keeps
-// every channel operation in order. Sounds load and decode for real. A
+// Whatever driver is current, the headless platform opens no device: it
+// keeps every channel operation in order. Sounds load and decode for real. A
 // resumed channel counts as playing until its sound's length, divided by
 // its rate, has passed on the virtual clock.
 struct AudioOp {
@@ -66,6 +66,10 @@ const std::vector<AudioOp>& AudioOps();
 void ClearAudioOps();
 // Makes every channel allocation fail, as when a device has run out.
 void FailChannelAllocs(bool fail);
+// The recorded channels also play into the project's mixer: this mixes the
+// next frames stereo frames (left first) at outRate into out, as a device
+// would pull them, so a tool can hear on the virtual clock what was cued.
+void MixAudio(int outRate, float* out, int frames);
 // A silent sound of this many milliseconds, without a file.
 int MakeSound(int ms);
 
@@ -108,6 +112,34 @@ int DisplaysOpened();
 // A pixel of the back buffer at a position in virtual units, as 0xRRGGBB;
 // 0 outside or with no display open.
 std::uint32_t PixelAt(float x, float y);
+
+// ---- Network ----------------------------------------------------------
+// Connections are answered from a script set per host name (the text given
+// to ResolveIPv4). A host without a script does not resolve, unless real
+// sockets are allowed. Waiting on a script that never answers moves the
+// virtual clock on by the whole wait, as sleeping does.
+struct NetScript {
+  enum Kind { Answer, Refuse, NeverConnect };
+  Kind kind = Answer;
+  // Sent back once the request has arrived; serve, when set, makes it from
+  // the bytes received so far instead.
+  std::string reply;
+  std::function<std::string(const std::string& request)> serve;
+  // false: after the reply the server neither sends nor closes.
+  bool closes = true;
+};
+void SetNetScript(const std::string& host, NetScript script);
+// Hosts without a script resolve and connect through the real sockets
+// (loopback servers of integration tests). Off after Reset.
+void UseRealSockets(bool on);
+// Every connection made since the last Reset, scripted or real, in order.
+struct NetConnection {
+  std::string host;
+  int port = 0;
+  std::string sent;
+  bool closed = false;
+};
+const std::vector<NetConnection>& NetConnections();
 
 // Lines given to the debugging channel.
 const std::vector<std::string>& DebugTraces();
