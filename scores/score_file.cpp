@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/build_info.h"
+#include "core/data_folders.h"
 #include "core/text.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -30,7 +31,8 @@ int LoadScores() {
   std::string data;
   // No file keeps everything as it is; so does one that cannot be read (a
   // folder of that name, no permission), rather than wiping the lists.
-  if (plat::FileType(ScoreFileName) == 0 || !plat::ReadFile(ScoreFileName, data)) return 0;
+  const std::string path = GamePath(ScoreFileName);
+  if (plat::FileType(path) == 0 || !plat::ReadFile(path, data)) return 0;
   return ReadScoreText(data);
 }
 
@@ -78,7 +80,7 @@ std::string ScoreFileText() {
 bool SaveScores() {
   // Written beside the old file and renamed over it, so a crash or a full
   // disk mid-write leaves the previous scores in place.
-  return plat::WriteFileAtomic(ScoreFileName, ScoreFileText());
+  return plat::WriteFileAtomic(GamePath(ScoreFileName), ScoreFileText());
 }
 
 void ResetScoreLists() {
