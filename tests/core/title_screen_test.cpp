@@ -1,0 +1,234 @@
+// The title screen frame by frame: the sliding panel, pages and their
+// latch, the settings hint, and which inputs start a game.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "audio/sfx.h"
+#include "config/controls.h"
+#include "config/setup_file.h"
+#include "core/assets.h"
+#include "core/display_state.h"
+#include "core/game_folder.h"
+#include "core/title_screen.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/headless.h"
+#include "platform/keys.h"
+#include "scores/score_file.h"
+#include "scores/scramble.h"
+#include "support/engine_state.h"
+#include "support/sandbox.h"
+#include "ui/draw.h"
+#include "ui/frame.h"
+#include "ui/settings_panel.h"
+
+namespace {
+
+class TitleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::ChangeDir(sb.FilesPath(GameFolder()));
+    ResetEngineTables();
+    StoreDefaultSettings();
+    StoreDefaultBindings();
+    ResetSfxTables();
+    ResetScoreLists();
+    BuildDefaultKey();
+    SfxSounds[98] = headless::MakeSound(50);
+    Open(1280, 960);
+    // No levels: a started game is over at once.
+    sb.Write(GameFolder() + "level.dat", "");
+  }
+  void Open(int width, int height) {
+    ASSERT_TRUE(plat::OpenDisplay(width, height, 0, 60, 0));
+    DisplayWidth = width;
+    plat::SetVirtualResolution(W, H);
+  }
+  static void Frames(int n) {
+    for (int i = 0; i < n; i++) {
+      BeginFrame(1);
+      ResetDrawState();
+      TitleScreenFrame();
+      EndFrame(1);
+    }
+  }
+  // Clicks now and then, which confirms name entry at the end of any game
+  // and does nothing where the pointer stands on the title screen.
+  static void ClickThroughGames() {
+    for (std::uint32_t t = 200; t < 200000; t += 400) {
+      headless::AtMs(t, [] { headless::MouseButton(1, true); });
+      headless::AtMs(t + 100, [] { headless::MouseButton(1, false); });
+    }
+  }
+  static int SoundCues(int effect) {
+    int n = 0;
+    for (const headless::AudioOp& op : headless::AudioOps()) n += op.what == "Cue" && op.sound == SfxSounds[effect];
+    return n;
+  }
+  Sandbox sb{true};
+};
+
+// In the first frame the panel stands 775 units right of its place and
+// slides 25 a frame until the 32nd; it is 415 wide on an 800-wide display
+// and 335 from 900 on. The panel's dark half-covers the backdrop at its
+// left edge.
+TEST_F(TitleTest, PanelSlidesInAndFitsTheDisplay) {
+  struct Case {
+    int width, height, panelWidth;
+  } cases[] = {{800, 600, 415}, {1920, 1080, 335}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    headless::Reset();
+    ResetEngineTables();
+    Open(c.width, c.height);
+    int finalX = W - (c.panelWidth + 5);
+    auto darkAt = [](int x) { return headless::PixelAt(static_cast<float>(x), 400.0f) != 0xFFFFFFu; };
+    auto frameOnWhite = [] {
+      BeginFrame(1);
+      ResetDrawState();
+      plat::DrawRect(0, 0, static_cast<float>(W), static_cast<float>(H));
+      TitleScreenFrame();
+      EndFrame(0);
+    };
+    frameOnWhite();
+    EXPECT_EQ(Slide, 1);
+    EXPECT_FALSE(darkAt(finalX + 770));
+    EXPECT_TRUE(darkAt(finalX + 780));
+    for (int i = 0; i < 31; i++) frameOnWhite();
+    EXPECT_EQ(Slide, 32);
+    EXPECT_FALSE(darkAt(finalX - 3));
+    EXPECT_TRUE(darkAt(finalX + 3));
+    frameOnWhite();
+    EXPECT_TRUE(darkAt(finalX + 3));
+    EXPECT_EQ(Slide, 32);
+  }
+}
+
+// The hint flashes yellow while the 800-wide default is in use.
+TEST_F(TitleTest, SettingsHintFlashesOnlyAtTheDefaultWidth) {
+  LoadCommonObjects();
+  struct Case {
+    int settingWidth;
+    bool flashes;
+  } cases[] = {{800, true}, {1920, false}};
+  for (const Case& c : cases) {
+    Settings[setting::Width] = c.settingWidth;
+    int yellowFrames = 0;
+    for (int i = 0; i < 60; i++) {
+      Frames(1);
+      bool yellow = false;
+      for (int x = 4; x < 300 && !yellow; x++)
+        for (int y = 6; y < 30 && !yellow; y++) yellow = headless::PixelAt(x, y) == 0xFFFF00u;
+      yellowFrames += yellow;
+    }
+    if (c.flashes) {
+      EXPECT_GT(yellowFrames, 10);
+      EXPECT_LT(yellowFrames, 50);
+    } else {
+      EXPECT_EQ(yellowFrames, 0);
+    }
+  }
+}
+
+// A page key chooses its page once, with a click; nothing more is taken
+// until all page keys are let go. The online page is out of reach in this
+// build.
+TEST_F(TitleTest, PageKeysTakeOnePressAndTheOnlineTabIsOff) {
+  headless::KeyDown(key::F3);
+  Frames(2);
+  EXPECT_EQ(Page, 2);
+  EXPECT_EQ(SoundCues(98), 1);
+  headless::KeyDown(key::F1);
+  Frames(2);
+  EXPECT_EQ(Page, 2);
+  headless::KeyUp(key::F1);
+  headless::KeyUp(key::F3);
+  Frames(1);
+  headless::KeyDown('1');
+  Frames(1);
+  EXPECT_EQ(Page, 0);
+  headless::KeyUp('1');
+  Frames(1);
+  EXPECT_EQ(SoundCues(98), 2);
+
+  // Key 2, F2 and a click where the Online tab would be.
+  for (int k : {static_cast<int>('2'), key::F2}) {
+    headless::KeyDown(k);
+    Frames(2);
+    headless::KeyUp(k);
+    Frames(1);
+  }
+  int panelWidth = 335, panelX = W - (panelWidth + 5);
+  Frames(32);
+  headless::MouseMove(panelX + panelWidth * 0.45f, 20);
+  Frames(1);
+  headless::MouseButton(1, true);
+  Frames(2);
+  headless::MouseButton(1, false);
+  EXPECT_EQ(Page, 0);
+  EXPECT_EQ(SoundCues(98), 2);
+}
+
+struct StartCase {
+  const char* what;
+  std::function<void()> setup;
+  int key;
+  int games;
+};
+
+// Which inputs start a game: one game per press, the next only after the
+// input was let go.
+TEST_F(TitleTest, StartInputs) {
+  const std::vector<StartCase> cases = {
+      {"Z, player 1's first button", [] {}, key::Z, 1},
+      {"Return", [] {}, key::Return, 1},
+      {"X after Z is unbound", [] { Bindings[10] = 0; }, key::X, 1},
+      {"nothing while the settings panel is open", [] { PanelOffset = -100; }, key::Z, 0},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    headless::Reset();
+    ResetEngineTables();
+    StoreDefaultSettings();
+    StoreDefaultBindings();
+    ResetScoreLists();
+    Open(1280, 960);
+    c.setup();
+    ClickThroughGames();
+    Frames(2);
+    headless::KeyDown(c.key);
+    // Held through the game and after it: one game only.
+    Frames(30);
+    EXPECT_EQ(static_cast<int>(LocalScores.size()), c.games);
+    if (c.games == 0) continue;
+    EXPECT_EQ(Slide, 28);
+    headless::KeyUp(c.key);
+    Frames(2);
+    headless::KeyDown(c.key);
+    Frames(3);
+    EXPECT_EQ(static_cast<int>(LocalScores.size()), 2);
+  }
+}
+
+// The prompt names the first button of player 1 as bound now.
+TEST_F(TitleTest, PromptNamesTheStartButton) {
+  LoadCommonObjects();
+  auto promptPixels = [] {
+    Frames(33);
+    int n = 0;
+    for (int x = 0; x < W - 340; x += 2)
+      for (int y = H / 2 - 30; y < H / 2 + 30; y += 2) n += headless::PixelAt(x, y) == 0xFFFFFFu;
+    return n;
+  };
+  int withZ = promptPixels();
+  Bindings[10] = 0;
+  Slide = 0;
+  int unbound = promptPixels();
+  EXPECT_GT(withZ, 0);
+  EXPECT_NE(withZ, unbound);
+}
+
+}  // namespace
