@@ -25,8 +25,6 @@
 #include "ui/frame.h"
 #include "ui/settings_panel.h"
 
-std::string TitleLine;
-
 namespace {
 bool Entered = false;
 const std::string Hyphens(28, '-');
