@@ -12,6 +12,7 @@
 #include "platform/keys.h"
 #include "ui/draw.h"
 #include "ui/exit_screen.h"
+#include "ui/popups.h"
 
 FrameStepWatcher WatchFrameSteps = nullptr;
 
@@ -91,8 +92,7 @@ struct FrameStep {
 // still being written hook in; until then they do nothing.
 constexpr FrameStep FrameSteps[] = {
     {"events", [](FrameEnd&) { plat::PollEvents(); }},
-    // To come: UpdatePopups(), moving and drawing the score pop-ups.
-    {"pop-ups", [](FrameEnd&) {}},
+    {"pop-ups", [](FrameEnd&) { UpdatePopups(); }},
     {"settings key", [](FrameEnd&) { SettingsKeyStep(); }},
     {"collection", [](FrameEnd&) {
        if (FrameParity == 1) CollectionPass();
