@@ -8,6 +8,7 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "scores/score_file.h"
 #include "ui/frame.h"
 
 DisplayModeTable DisplayModes;
@@ -19,6 +20,7 @@ int ColourDepth = 0;
 int GraphicsOpen = 0;
 
 namespace {
+constexpr const char* CrashMarker = "crash.dat";
 const std::string Rule = "-=-=-=-=-=-=-=-=-=-=-=-=-=-";
 constexpr const char* BackendLines[3] = {"\tUsing OpenGL Driver", "\tUsing DirectX 9 Driver",
                                          "\tUsing DirectX 7 Driver"};
@@ -70,7 +72,7 @@ void ApplyGraphicsSettings() {
     plat::CloseDisplay();
     LogLine("\tChanged Graphics Mode ingame.");
   }
-  if (plat::FileType("crash.dat") == 1 && Settings[3] == 0) Settings[3] = 1;
+  if (plat::FileType(CrashMarker) == 1 && Settings[3] == 0) Settings[3] = 1;
   if (Settings[3] >= 0 && Settings[3] <= 2) LogLine(BackendLines[Settings[3]]);
   ColourDepth = 0;
   if (Settings[1] == 1) {
@@ -83,13 +85,18 @@ void ApplyGraphicsSettings() {
   }
   LogLine("\tResolution : " + std::to_string(DisplayWidth) + "x" + std::to_string(DisplayHeight) + "," +
           std::to_string(ColourDepth));
-  plat::CreateEmptyFile("crash.dat");
+  plat::CreateEmptyFile(CrashMarker);
   if (!plat::OpenDisplay(DisplayWidth, DisplayHeight, ColourDepth, 60, Settings[3])) {
-    // Nothing can be drawn at all: say why in the log and end with an error,
-    // rather than run on without a screen. Nothing crashed, so the marker
-    // goes.
+    // Nothing can be drawn at all: end with an error rather than run on
+    // without a screen. On a reopening the settings and the scores of this
+    // run exist in memory: they are saved first, as any other way out does.
+    // Nothing crashed, so the marker goes.
+    if (GraphicsOpen == 1) {
+      SaveSetup();
+      SaveScores();
+    }
     LogLine("\tNo display could be opened: " + plat::DisplayError());
-    plat::DeleteFile("crash.dat");
+    DropCrashMarker();
     CloseLog();
     plat::EndProcess(1);
   }
@@ -112,5 +119,7 @@ void ApplyGraphicsSettings() {
   LoadCommonObjects();
   LoadGameObjects();
   LogLine(Rule);
-  plat::DeleteFile("crash.dat");
+  DropCrashMarker();
 }
+
+void DropCrashMarker() { plat::DeleteFile(CrashMarker); }

@@ -64,6 +64,9 @@ void CloseUp() {
   // Saved before anything is shown: whatever happens next, nothing is lost.
   SaveSetup();
   SaveScores();
+  // Leaving during the engine test of an opening is no crash: the next
+  // start must not take it for one and change the back end.
+  DropCrashMarker();
   LogLine("Closing Up");
   LogLine("");
   LogLine("Bye!");

@@ -10,6 +10,7 @@
 #include "platform/process.h"
 #include "ui/draw.h"
 #include "ui/exit_screen.h"
+#include "ui/settings_panel.h"
 
 std::list<ment> NoticeList;
 int FrameParity = 0;
@@ -110,7 +111,8 @@ int EndFrame(int showPointer) {
   if (FrameParity == 1) CollectionPass();
   // 4. Screenshot (F11) and pause (Escape in a game), looked at only in
   // shown frames, come with their screens; an F11 hit stays pending.
-  // 5. The settings panel's step comes with the panel.
+  // 5.
+  SettingsScreen();
   // 6.
   ResetDrawState();
   SetDrawScale(1.5f, 1.5f);

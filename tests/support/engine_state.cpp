@@ -5,6 +5,7 @@
 #include "core/display_setup.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
+#include "ui/settings_panel.h"
 
 void ResetEngineTables() {
   StoreDefaultSettings();
@@ -12,4 +13,5 @@ void ResetEngineTables() {
   ResetDrawTables();
   ResetFrameState();
   ResetAssets();
+  ResetSettingsPanel();
 }
