@@ -4,7 +4,7 @@
 // driver and the joysticks. EndFrame runs one step of it every frame, so it
 // needs no loop of its own.
 
-// How many players' bindings the game reads.
+// Players whose controls are in use (1..4).
 extern int PlayerSlots;
 // The panel's vertical offset: -300 hidden, 20 fully open, moving 32 a
 // frame the way SettingsOpen says.
