@@ -16,12 +16,12 @@ float Clamp(float v, float lo, float hi) {
   return v > hi ? hi : v;
 }
 
-// master x part / 100 / 100, in floating point so small settings keep their share.
-float UserVolume(int part) {
-  return static_cast<float>(static_cast<double>(Settings[11]) * static_cast<double>(Settings[part]) / 100.0 / 100.0);
-}
-
 }  // namespace
+
+float UserVolume(int part) {
+  return static_cast<float>(static_cast<double>(Settings[setting::Master]) * static_cast<double>(Settings[part]) / 100.0 /
+                            100.0);
+}
 
 void ResetSfxTables() {
   for (int i = 0; i < 260; i++) {
@@ -34,7 +34,7 @@ void ResetSfxTables() {
 }
 
 void PlaySfx(int effect, float rate, float volume, float pan) {
-  if (Settings[12] <= 0) return;
+  if (Settings[setting::Sound] <= 0) return;
   // Callers pass 0..200; anything else is treated as a missing effect.
   if (effect < 0 || effect > 200 || SfxSounds[effect] == 0) return;
   NextSfxSlot++;
@@ -52,14 +52,14 @@ void PlaySfx(int effect, float rate, float volume, float pan) {
   // A failed allocation leaves the slot empty and the effect unheard.
   if (ChannelSlots[s] == 0) return;
   plat::CueSound(SfxSounds[effect], ChannelSlots[s]);
-  plat::SetChannelVolume(ChannelSlots[s], UserVolume(12) * volume);
+  plat::SetChannelVolume(ChannelSlots[s], UserVolume(setting::Sound) * volume);
   plat::SetChannelPan(ChannelSlots[s], pan);
   plat::SetChannelRate(ChannelSlots[s], rate);
   plat::ResumeChannel(ChannelSlots[s]);
 }
 
 void PlayTrack(plat::SoundId sound) {
-  if (Settings[13] <= 0) return;
+  if (Settings[setting::Music] <= 0) return;
   if (TrackChannel != 0) {
     plat::StopChannel(TrackChannel);
     plat::FreeChannel(TrackChannel);
@@ -68,6 +68,6 @@ void PlayTrack(plat::SoundId sound) {
   TrackChannel = plat::AllocChannel();
   if (TrackChannel == 0) return;
   plat::CueSound(sound, TrackChannel);
-  plat::SetChannelVolume(TrackChannel, UserVolume(13));
+  plat::SetChannelVolume(TrackChannel, UserVolume(setting::Music));
   plat::ResumeChannel(TrackChannel);
 }

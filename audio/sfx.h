@@ -15,6 +15,11 @@ extern plat::ChannelId TrackChannel;
 
 void ResetSfxTables();
 
+// The user's volume for a part (setting::Sound or setting::Music): master x
+// part / 100 / 100, in double precision, so that small settings keep their
+// share and no pair of setting values can overflow.
+float UserVolume(int part);
+
 // Plays effect number effect (0..200) on the next slot of the pool, cutting
 // off what still sounds there. rate is a speed factor (0.25..4), volume
 // 0..1 of the user's sound volume, pan -1 (left)..1 (right).

@@ -1,6 +1,7 @@
 #include "config/controls.h"
 
 #include "platform/input.h"
+#include "platform/keys.h"
 
 int Bindings[101];
 int JoyCount = 0;
@@ -16,8 +17,8 @@ struct DefaultBinding {
   int slot;
   int code;
 };
-constexpr DefaultBinding Defaults[] = {{0, 38}, {3, 37}, {5, 39}, {8, 40},
-                                       {10, 90}, {11, 88}, {12, 67}, {13, 86}};
+constexpr DefaultBinding Defaults[] = {{0, key::Up},  {3, key::Left},  {5, key::Right},  {8, key::Down},
+                                       {10, key::Z}, {11, key::X},     {12, key::C},      {13, key::V}};
 
 struct KeyLabel {
   int code;
@@ -148,7 +149,7 @@ int ControlDown(int control, int player) {
 
 int CaptureInput() {
   // Leaves the screenshot and overlay keys free while a binding is hovered.
-  if (plat::KeyDown(122) || plat::KeyDown(123)) return 0;
+  if (plat::KeyDown(key::F11) || plat::KeyDown(key::F12)) return 0;
   for (int k = 1; k <= 255; k++)
     if (plat::KeyDown(k)) return k;
   for (int j = 1; j <= JoyCount; j++) {

@@ -3,7 +3,8 @@
 #include <cstdlib>
 
 #include "config/controls.h"
-#include "core/startup.h"
+#include "core/game_folder.h"
+#include "core/log.h"
 #include "core/text.h"
 #include "platform/audio.h"
 #include "platform/files.h"
@@ -20,8 +21,10 @@ struct DefaultSetting {
   int number;
   int value;
 };
-constexpr DefaultSetting SettingDefaults[] = {{1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 800}, {6, 600},
-                                              {7, 0}, {11, 50}, {12, 50}, {13, 50}, {14, 0}};
+constexpr DefaultSetting SettingDefaults[] = {
+    {setting::Fullscreen, 0}, {setting::Widescreen, 0}, {setting::Backend, 0}, {setting::DisplayMode, 0},
+    {setting::Width, 800},    {setting::Height, 600},   {setting::FrameSkip, 0}, {setting::Master, 50},
+    {setting::Sound, 50},     {setting::Music, 50},     {setting::AudioDriver, 0}};
 
 constexpr const char* EngineLines[3] = {"GFX Engine = OpenGL", "GFX Engine = DX9", "GFX Engine = DX7"};
 
@@ -43,39 +46,39 @@ void ApplyLine(const std::string& line) {
   if (key == "AUDIODRIVER") {
     DriverGiven = true;
     for (std::size_t i = 0; i < AudioDriverNames.size(); i++)
-      if (AudioDriverNames[i] == value) Settings[14] = static_cast<int>(i);
+      if (AudioDriverNames[i] == value) Settings[setting::AudioDriver] = static_cast<int>(i);
   } else if (key == "FULLSCREEN") {
     if (upper == "TRUE" || upper == "ON") {
-      Settings[1] = 1;
+      Settings[setting::Fullscreen] = 1;
       LogLine("\tSetting to Fullscreen");
     }
   } else if (key == "GFX ENGINE" || key == "GFXENGINE") {
     if (upper == "DX9") {
-      Settings[3] = 1;
+      Settings[setting::Backend] = 1;
       LogLine("\tDirectX 9 Mode");
     } else if (upper == "DX7") {
-      Settings[3] = 2;
+      Settings[setting::Backend] = 2;
       LogLine("\tDirectX 7 Mode");
     }
   } else if (key == "WIDTH") {
-    Settings[5] = AbsInt(ParseInt(value));
+    Settings[setting::Width] = AbsInt(ParseInt(value));
   } else if (key == "HEIGHT") {
-    Settings[6] = AbsInt(ParseInt(value));
+    Settings[setting::Height] = AbsInt(ParseInt(value));
   } else if (key == "ESS") {
     // Deliberately only the key counts: ESS=0 switches it on too, and
     // existing files rely on that.
-    Settings[7] = 1;
+    Settings[setting::FrameSkip] = 1;
     LogLine("\tAssuming Emergency Slow System values.");
   } else if (key == "KEY") {
     int slot = AbsInt(ParseInt(FieldOf(value, ",", 1)));
     int code = AbsInt(ParseInt(FieldOf(value, ",", 2)));
     if (slot >= 0 && slot <= 99) Bindings[slot] = code;
   } else if (key == "MASTER") {
-    Settings[11] = AbsInt(ParseInt(value));
+    Settings[setting::Master] = AbsInt(ParseInt(value));
   } else if (key == "SOUND") {
-    Settings[12] = AbsInt(ParseInt(value));
+    Settings[setting::Sound] = AbsInt(ParseInt(value));
   } else if (key == "MUSIC") {
-    Settings[13] = AbsInt(ParseInt(value));
+    Settings[setting::Music] = AbsInt(ParseInt(value));
   }
 }
 
@@ -104,27 +107,27 @@ void ChooseAudioDriver() {
       std::string n6 = Upper(Left(AudioDriverNames[i], 6));
       std::string n4 = Upper(Left(AudioDriverNames[i], 4));
       if (n6 == "OPENAL" && !mark) {
-        Settings[14] = static_cast<int>(i);
+        Settings[setting::AudioDriver] = static_cast<int>(i);
         mark = true;
       }
       if (n4 == "FREE" && !mark) {
-        Settings[14] = static_cast<int>(i);
+        Settings[setting::AudioDriver] = static_cast<int>(i);
         mark = true;
       }
       if (n6 == "DIRECT") {
-        Settings[14] = static_cast<int>(i);
+        Settings[setting::AudioDriver] = static_cast<int>(i);
         mark = true;
       }
     }
   }
   LogLine("Setting Audio Driver");
-  std::string name = DriverName(Settings[14]);
+  std::string name = DriverName(Settings[setting::AudioDriver]);
   if (!name.empty() && plat::AudioDriverExists(name)) {
     if (Upper(Left(name, 6)) != "OPENAL" || plat::EnableOpenAL()) plat::SetAudioDriver(name);
   }
   LogLine("Set Audio Driver");
   LogLine("");
-  LogLine("\tRequested Resolution : " + std::to_string(Settings[5]) + "x" + std::to_string(Settings[6]));
+  LogLine("\tRequested Resolution : " + std::to_string(Settings[setting::Width]) + "x" + std::to_string(Settings[setting::Height]));
   LogLine("\tSetup Loaded");
   LogLine("");
 }
@@ -132,18 +135,18 @@ void ChooseAudioDriver() {
 std::string SetupFileText() {
   std::vector<std::string> lines;
   lines.push_back("[Graphics]");
-  lines.push_back(Settings[1] == 1 ? "Fullscreen = True" : "Fullscreen = False");
-  if (Settings[3] >= 0 && Settings[3] <= 2) lines.push_back(EngineLines[Settings[3]]);
-  lines.push_back("Width=" + std::to_string(Settings[5]));
-  lines.push_back("Height=" + std::to_string(Settings[6]));
-  if (Settings[7] == 1)
+  lines.push_back(Settings[setting::Fullscreen] == 1 ? "Fullscreen = True" : "Fullscreen = False");
+  if (Settings[setting::Backend] >= 0 && Settings[setting::Backend] <= 2) lines.push_back(EngineLines[Settings[setting::Backend]]);
+  lines.push_back("Width=" + std::to_string(Settings[setting::Width]));
+  lines.push_back("Height=" + std::to_string(Settings[setting::Height]));
+  if (Settings[setting::FrameSkip] == 1)
     lines.push_back("ESS=1 ; This is a slow system, and things must run a wee bit slower for it.  Awww..");
   lines.push_back("");
   lines.push_back("[Audio]");
-  lines.push_back("Master = " + std::to_string(Settings[11]));
-  lines.push_back("Sound = " + std::to_string(Settings[12]));
-  lines.push_back("Music = " + std::to_string(Settings[13]));
-  lines.push_back("AudioDriver = " + DriverName(Settings[14]));
+  lines.push_back("Master = " + std::to_string(Settings[setting::Master]));
+  lines.push_back("Sound = " + std::to_string(Settings[setting::Sound]));
+  lines.push_back("Music = " + std::to_string(Settings[setting::Music]));
+  lines.push_back("AudioDriver = " + DriverName(Settings[setting::AudioDriver]));
   for (const std::string& name : AudioDriverNames) lines.push_back("; AudioDriver = " + name);
   lines.push_back("");
   lines.push_back("[Controls]");

@@ -4,10 +4,23 @@
 #include <string>
 #include <vector>
 
-// Settings by number: 1 full screen, 2 wide, 3 back end, 4 display mode,
-// 5 width, 6 height, 7 ESS frame skip, 11 master, 12 sound, 13 music
-// volume, 14 audio driver (index into AudioDriverNames).
+// Settings by number; the numbers are the names below.
 extern int Settings[100];
+
+// What each entry of Settings holds.
+namespace setting {
+constexpr int Fullscreen = 1;   // 1 full screen, 0 a window
+constexpr int Widescreen = 2;   // 1 when the display is 16:9 or 16:10
+constexpr int Backend = 3;      // 0 OpenGL, 1 "DX9", 2 "DX7"
+constexpr int DisplayMode = 4;  // entry of DisplayModes
+constexpr int Width = 5;
+constexpr int Height = 6;
+constexpr int FrameSkip = 7;    // ESS: 1 presents every other frame
+constexpr int Master = 11;      // volumes, 0..100
+constexpr int Sound = 12;
+constexpr int Music = 13;
+constexpr int AudioDriver = 14; // index into AudioDriverNames
+}  // namespace setting
 
 // The platform's audio driver names, taken once at start-up.
 extern std::vector<std::string> AudioDriverNames;

@@ -5,13 +5,13 @@
 #include "audio/sfx.h"
 #include "config/setup_file.h"
 #include "core/build_info.h"
-#include "core/display_setup.h"
-#include "core/startup.h"
+#include "core/display_state.h"
+#include "core/game_folder.h"
+#include "core/log.h"
 #include "core/text.h"
 #include "platform/files.h"
 #include "scores/score_file.h"
 #include "ui/draw.h"
-#include "ui/engine_test.h"
 
 plat::FontId SystemFonts[20];
 plat::FontId FontTable[100];
@@ -83,7 +83,7 @@ void FirstLoadSplash() {
   plat::CueSound(BadgeSound, ch);
   ChannelSlots[256] = ch;
   if (ch) {
-    plat::SetChannelVolume(ch, Settings[12] * Settings[11] / 100.0f / 100.0f);
+    plat::SetChannelVolume(ch, UserVolume(setting::Sound));
     plat::ResumeChannel(ch);
   }
   plat::Flip(false);
@@ -153,7 +153,6 @@ void LoadCommonObjects() {
 }
 
 void LoadGameObjects() {
-  EngineTest(60, 2);
   // The music samples load here once the music system exists.
   GameLogo = plat::LoadImage("logo.png", Masked);
   TileSheet = plat::LoadAnimImage("gfxa.png", 128, 128, 0, 16, Masked);

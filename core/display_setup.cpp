@@ -4,20 +4,13 @@
 
 #include "config/setup_file.h"
 #include "core/assets.h"
-#include "core/startup.h"
+#include "core/log.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "scores/score_file.h"
-#include "ui/frame.h"
-
-DisplayModeTable DisplayModes;
-int W = 1280;
-int H = 960;
-int DisplayWidth = 800;
-int DisplayHeight = 600;
-int ColourDepth = 0;
-int GraphicsOpen = 0;
+#include "ui/engine_test.h"
+#include "ui/notices.h"
 
 namespace {
 constexpr const char* CrashMarker = "crash.dat";
@@ -41,8 +34,8 @@ void CollectModes() {
     DisplayModes.count++;
     DisplayModes.width[DisplayModes.count] = w;
     DisplayModes.height[DisplayModes.count] = h;
-    if (w == Settings[5] && h == Settings[6]) {
-      Settings[4] = DisplayModes.count;
+    if (w == Settings[setting::Width] && h == Settings[setting::Height]) {
+      Settings[setting::DisplayMode] = DisplayModes.count;
       DisplayWidth = w;
       DisplayHeight = h;
     }
@@ -50,21 +43,10 @@ void CollectModes() {
 }
 }  // namespace
 
-void ResetDisplayTables() {
-  for (int i = 0; i < 2500; i++) DisplayModes.width[i] = DisplayModes.height[i] = 0;
-  DisplayModes.count = 0;
-  W = 1280;
-  H = 960;
-  DisplayWidth = 800;
-  DisplayHeight = 600;
-  ColourDepth = 0;
-  GraphicsOpen = 0;
-}
-
 void ApplyGraphicsSettings() {
   CollectModes();
-  Settings[5] = DisplayWidth;
-  Settings[6] = DisplayHeight;
+  Settings[setting::Width] = DisplayWidth;
+  Settings[setting::Height] = DisplayHeight;
   LogLine("");
   LogLine(Rule);
   LogLine("Applying Graphical Settings");
@@ -72,10 +54,10 @@ void ApplyGraphicsSettings() {
     plat::CloseDisplay();
     LogLine("\tChanged Graphics Mode ingame.");
   }
-  if (plat::FileType(CrashMarker) == 1 && Settings[3] == 0) Settings[3] = 1;
-  if (Settings[3] >= 0 && Settings[3] <= 2) LogLine(BackendLines[Settings[3]]);
+  if (plat::FileType(CrashMarker) == 1 && Settings[setting::Backend] == 0) Settings[setting::Backend] = 1;
+  if (Settings[setting::Backend] >= 0 && Settings[setting::Backend] <= 2) LogLine(BackendLines[Settings[setting::Backend]]);
   ColourDepth = 0;
-  if (Settings[1] == 1) {
+  if (Settings[setting::Fullscreen] == 1) {
     for (int depth : FullscreenDepths)
       if (plat::FullscreenModeExists(DisplayWidth, DisplayHeight, depth)) {
         ColourDepth = depth;
@@ -86,7 +68,7 @@ void ApplyGraphicsSettings() {
   LogLine("\tResolution : " + std::to_string(DisplayWidth) + "x" + std::to_string(DisplayHeight) + "," +
           std::to_string(ColourDepth));
   plat::CreateEmptyFile(CrashMarker);
-  if (!plat::OpenDisplay(DisplayWidth, DisplayHeight, ColourDepth, 60, Settings[3])) {
+  if (!plat::OpenDisplay(DisplayWidth, DisplayHeight, ColourDepth, 60, Settings[setting::Backend])) {
     // Nothing can be drawn at all: end with an error rather than run on
     // without a screen. On a reopening the settings and the scores of this
     // run exist in memory: they are saved first, as any other way out does.
@@ -100,23 +82,24 @@ void ApplyGraphicsSettings() {
     CloseLog();
     plat::EndProcess(1);
   }
-  Settings[2] = 0;
+  Settings[setting::Widescreen] = 0;
   W = 1280;
   H = 960;
   if (DisplayWidth * 9 / 16 == DisplayHeight) {
-    Settings[2] = 1;
+    Settings[setting::Widescreen] = 1;
     W = 1600;
     H = 900;
     LogLine("\tWidescreen mode!");
   }
   if (DisplayWidth * 10 / 16 == DisplayHeight) {
-    Settings[2] = 1;
+    Settings[setting::Widescreen] = 1;
     W = 1440;
     H = 900;
     LogLine("\tWidescreen mode B (10:16)!");
   }
   plat::SetVirtualResolution(W, H);
   LoadCommonObjects();
+  EngineTest(60, 2);
   LoadGameObjects();
   LogLine(Rule);
   DropCrashMarker();

@@ -1,49 +1,39 @@
 #include "core/startup.h"
 
-#include "audio/music.h"
-#include "audio/sfx.h"
+#include <cstdint>
+
 #include "config/controls.h"
 #include "config/setup_file.h"
 #include "core/build_info.h"
+#include "core/clock.h"
 #include "core/display_setup.h"
-#include "core/text.h"
+#include "core/game_folder.h"
+#include "core/log.h"
+#include "core/shared_tables.h"
 #include "core/title_screen.h"
 #include "game/game_loop.h"
-#include "game/level.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "platform/process.h"
-#include "scores/score_file.h"
 #include "scores/score_table.h"
-#include "scores/scramble.h"
 #include "ui/draw.h"
 #include "ui/exit_screen.h"
 #include "ui/frame.h"
-#include "ui/settings_panel.h"
+#include "ui/panel_state.h"
 
 std::string TitleLine;
-int LogStream = 0;
 
 namespace {
 bool Entered = false;
 const std::string Hyphens(28, '-');
+// The last loading frame stands at least this long after the display began
+// to open.
+constexpr std::uint32_t SplashMs = 2500;
 }  // namespace
-
-std::string GameFolder() { return Pad3(GameNumber) + "/"; }
-
-void LogLine(const std::string& text) {
-  if (LogStream) plat::WriteStream(LogStream, text + "\r\n");
-}
-
-void CloseLog() {
-  plat::CloseStream(LogStream);
-  LogStream = 0;
-}
-
-std::uint32_t NowMs() { return plat::Millisecs(); }
 
 void ResetStartup() {
   Entered = false;
@@ -55,33 +45,17 @@ void RunProgram() {
   if (Entered) return;
   Entered = true;
 
-  // 1. The platform, and the title line as the window title.
+  // The platform, and the title line as the window title.
   plat::Startup();
   TitleLine = "#" + std::to_string(GameNumber) + " : " + FamilyPrefix + " " + GameTitle;
   plat::SetWindowTitle(TitleLine);
-  // 2 to 4. Level grid, backdrop tint, title texts, music tables.
-  ResetLevelGrid();
-  ResetDrawTables();
-  ResetTitleState();
-  FillAboutLines();
-  ResetMusicTables();
-  // 5. The program draws its own pointer.
+  // Every shared table at its start value; the program draws its own
+  // pointer; the first frame is timed from here.
+  ResetSharedTables();
   plat::ShowPointer(false);
   FrameStartMs = NowMs();
-  // 6 and 7. Draw budgets (with the tint above), display tables, joysticks.
-  ResetDisplayTables();
   ScanJoysticks();
-  // 8. Score lists and the table being drawn.
-  ResetScoreTable();
-  ResetScoreLists();
-  // 9. Default bindings and settings.
-  StoreDefaultBindings();
-  StoreDefaultSettings();
-  // 10. Channels and effects.
-  ResetSfxTables();
-  // 11. The scrambling key.
-  BuildDefaultKey();
-  // 12 to 14. Into Files/, and the log's header.
+  // Into Files/, and the log's header.
   plat::ChangeDir("Files/");
   LogStream = plat::CreateWriteStream("Debug.txt");
   LogLine("Morvanek's Plinthory Engine");
@@ -92,34 +66,34 @@ void RunProgram() {
   LogLine(Hyphens);
   LogLine("");
   LogLine("Loading");
-  // 15. The audio drivers the platform offers.
+  // The audio drivers the platform offers.
   AudioDriverNames = plat::AudioDriverList();
   for (const std::string& name : AudioDriverNames) plat::DebugTrace(name);
-  // 16. The set-up file and the audio driver.
+  // The set-up file and the audio driver.
   ReadSetupFile();
   ChooseAudioDriver();
-  // 17. The scores themselves are read when the display's assets load.
+  // The scores themselves are read when the display's assets load.
   LogLine("Grabbing Previous Scores");
   LogLine("");
-  // 18. Into the game folder.
+  // Into the game folder.
   plat::ChangeDir(GameFolder());
   plat::DebugTrace(plat::CurrentDir());
-  // 19 and 20. The display, the assets and the engine test.
+  // The display, the assets and the engine test.
   std::uint32_t t0 = NowMs();
   ApplyGraphicsSettings();
-  // 21 and 22.
+  // The settings panel shows four players, the badge sheet has sixteen
+  // frames, no game runs yet, and no level has a best result.
   PlayerSlots = 4;
   NumBadges = 16;
-  PauseState = 0;
+  PauseState = PauseNoGame;
   ResetGameBest();
   LogLine("Finished Loading");
-  // 24. The last loading frame stays up as a splash until 2.5 seconds after
+  // The last loading frame stays up as a splash until 2.5 seconds after
   // the display began to open; slower loading does not wait at all.
-  while (static_cast<std::int32_t>(NowMs() - (t0 + 2500)) < 0) {
-    std::int32_t left = static_cast<std::int32_t>(t0 + 2500 - NowMs());
+  while (static_cast<std::int32_t>(NowMs() - (t0 + SplashMs)) < 0) {
+    std::int32_t left = static_cast<std::int32_t>(t0 + SplashMs - NowMs());
     plat::SleepMs(left > 50 ? 50 : left);
   }
-  // 25.
   RunTitleLoop();
   CloseUp();
 }
@@ -133,24 +107,7 @@ void RunTitleLoop() {
     EndFrame(1);
     // Escape quits only once it has been seen released: one still held from
     // leaving a game must not also leave the program.
-    if (!plat::KeyDown(27)) EscapeLatch = 0;
-    if (EscapeLatch == 0 && plat::KeyDown(27)) break;
+    if (!plat::KeyDown(key::Escape)) EscapeLatch = 0;
+    if (EscapeLatch == 0 && plat::KeyDown(key::Escape)) break;
   }
-}
-
-void RunGame() {
-  PlaySfx(98, 1.5f, 1.0f, 0.0f);
-  if (ChannelSlots[1] && plat::ChannelPlaying(ChannelSlots[1])) {
-    plat::StopChannel(ChannelSlots[1]);
-    ChannelSlots[1] = 0;
-  }
-  PauseState = 1;
-  plat::MoveMouse(static_cast<float>(W), static_cast<float>(H));
-  PlayGame();
-  PauseState = 0;
-  EscapeLatch = 1;
-  StartLatch = 1;
-  Slide = 0;
-  SelectedIndex = 0;
-  ChartScroll = 0;
 }

@@ -1,7 +1,9 @@
 #include "core/title_screen.h"
 
-#include "core/startup.h"
+#include "core/run_game.h"
 #include "platform/input.h"
+#include "platform/keys.h"
+#include "scores/score_table.h"
 
 std::string MotdLines[20];
 int MotdCount = 0;
@@ -62,7 +64,16 @@ void ResetTitleState() {
 // started by Return, with the latch that stops a held key starting another.
 void TitleScreenFrame() {
   if (Slide < 32) Slide++;
-  if (StartHeld == 1 && StartLatch == 0) RunGame();
-  StartHeld = plat::KeyDown(13) ? 1 : 0;
+  if (StartHeld == 1 && StartLatch == 0) {
+    RunGame();
+    // The panel slides in afresh, and a start input or Escape still held
+    // from the game neither starts the next game nor leaves the title.
+    EscapeLatch = 1;
+    StartLatch = 1;
+    Slide = 0;
+    SelectedIndex = 0;
+    ChartScroll = 0;
+  }
+  StartHeld = plat::KeyDown(key::Return) ? 1 : 0;
   if (StartHeld == 0) StartLatch = 0;
 }

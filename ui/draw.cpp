@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "config/setup_file.h"
-#include "core/display_setup.h"
-#include "ui/frame.h"
+#include "core/display_state.h"
+#include "ui/frame_state.h"
 
 float BackdropColour[3];
 float BackdropTarget[3];
@@ -131,7 +131,7 @@ void SetDrawScale(float sx) { plat::SetScale(sx, sx); }
 void SetDrawScale(float sx, float sy) { plat::SetScale(sx, sy); }
 void SetDrawRotation(float degrees) { plat::SetRotation(degrees); }
 
-bool FrameShown() { return !(Settings[7] == 1 && FrameParity == 1); }
+bool FrameShown() { return !(Settings[setting::FrameSkip] == 1 && FrameParity == 1); }
 
 void DrawSprite(plat::ImageId image, int x, int y, int frame, int kind) {
   if (!FrameShown()) return;

@@ -4,12 +4,13 @@
 
 #include "config/setup_file.h"
 #include "core/assets.h"
-#include "core/display_setup.h"
-#include "core/startup.h"
+#include "core/display_state.h"
+#include "core/log.h"
 #include "platform/display.h"
 #include "platform/random.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
+#include "ui/overlay.h"
 
 int TargetFrameRate = 60;
 
@@ -28,7 +29,7 @@ void ResetEngineTest() { TargetFrameRate = 60; }
 
 void EngineTest(int target, int scale) {
   OverlayOn = 0;
-  if (Settings[7] == 1) target = 30;
+  if (Settings[setting::FrameSkip] == 1) target = 30;
   TargetFrameRate = target;
   DrawLimits[1] = 500;
   DrawLimits[2] = 500;
@@ -84,7 +85,7 @@ void EngineTest(int target, int scale) {
   if (DrawLimits[1] < 1000) {
     DrawLimits[1] = 1000;
     TargetFrameRate = 30;
-    Settings[7] = 1;
+    Settings[setting::FrameSkip] = 1;
   }
   if (DrawLimits[2] < 500) DrawLimits[2] = 500;
   if (DrawLimits[3] < 250) DrawLimits[3] = 250;

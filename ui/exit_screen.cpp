@@ -4,10 +4,12 @@
 #include "config/setup_file.h"
 #include "core/assets.h"
 #include "core/display_setup.h"
-#include "core/startup.h"
+#include "core/display_state.h"
+#include "core/log.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "platform/process.h"
 #include "scores/score_file.h"
 #include "ui/draw.h"
@@ -36,8 +38,8 @@ constexpr int ReleaseWaitPolls = 120;
 // button.
 bool InputHeld() {
   plat::PollEvents();
-  return CaptureInput() > 0 || plat::MouseDown(1) || plat::MouseDown(2) ||
-         (plat::KeyDown(115) && (plat::KeyDown(164) || plat::KeyDown(165))) || plat::CloseRequested();
+  return CaptureInput() > 0 || plat::MouseDown(mouse::Left) || plat::MouseDown(mouse::Right) || AltF4Down() ||
+         plat::CloseRequested();
 }
 
 void DrawClosingPage() {
@@ -58,6 +60,14 @@ void DrawClosingPage() {
 }
 
 }  // namespace
+
+bool AltF4Down() {
+  return plat::KeyDown(key::F4) && (plat::KeyDown(key::LeftAlt) || plat::KeyDown(key::RightAlt));
+}
+
+void CloseUpWhenAsked() {
+  if (AltF4Down() || plat::CloseRequested()) CloseUp();
+}
 
 void CloseUp() {
   plat::ShowPointer(true);

@@ -6,25 +6,17 @@
 #include "config/setup_file.h"
 #include "core/assets.h"
 #include "core/display_setup.h"
+#include "core/display_state.h"
 #include "platform/display.h"
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "ui/draw.h"
-#include "ui/frame.h"
+#include "ui/frame_state.h"
 #include "ui/widgets.h"
-
-int PlayerSlots = 4;
-int PanelOffset = -300;
 
 namespace {
 
-constexpr int Hidden = -300;
 constexpr int SlideStep = 32;
-
-constexpr int KeyLeft = 37, KeyUp = 38, KeyRight = 39, KeyDown = 40;
-
-// Setting numbers the panel edits.
-constexpr int SetFullscreen = 1, SetWide = 2, SetBackEnd = 3, SetMode = 4, SetWidth = 5, SetHeight = 6,
-              SetFrameSkip = 7, SetMaster = 11, SetSound = 12, SetMusic = 13, SetAudioDriver = 14;
 
 // A player's key buttons: control, offset from the player's corner, colour.
 struct ButtonPlace {
@@ -46,7 +38,7 @@ struct VolumeRow {
   const char* label;
 };
 constexpr VolumeRow VolumeRows[] = {
-    {SetMaster, 70, "Master Volume"}, {SetSound, 120, "Sounds"}, {SetMusic, 170, "Music"}};
+    {setting::Master, 70, "Master Volume"}, {setting::Sound, 120, "Sounds"}, {setting::Music, 170, "Music"}};
 
 // Near the ends a slider means "off" or "full".
 int SnapVolume(int v) { return v < 6 ? 0 : v > 94 ? 100 : v; }
@@ -68,27 +60,27 @@ void DrawBackground(int p) {
 
 void ChooseMode(int step) {
   if (DisplayModes.count < 1) return;
-  int m = Settings[SetMode] + step;
+  int m = Settings[setting::DisplayMode] + step;
   if (m > DisplayModes.count) m = 1;
   if (m < 1) m = DisplayModes.count;
-  Settings[SetMode] = m;
-  Settings[SetWidth] = DisplayModes.width[m];
-  Settings[SetHeight] = DisplayModes.height[m];
+  Settings[setting::DisplayMode] = m;
+  Settings[setting::Width] = DisplayModes.width[m];
+  Settings[setting::Height] = DisplayModes.height[m];
 }
 
 void Resolution(int p) {
-  bool hovered = OptionRow(SetWide, 20, 70, 11, "Resolution") == 1;
+  bool hovered = OptionRow(setting::Widescreen, 20, 70, 11, "Resolution") == 1;
   if (hovered || MouseInRect(20, p + 70, 200, 70)) {
     // Both keys are read, so neither leaves a hit behind for later.
-    int next = plat::KeyHit(KeyRight) + plat::KeyHit(KeyUp);
-    int previous = plat::KeyHit(KeyLeft) + plat::KeyHit(KeyDown);
+    int next = plat::KeyHit(key::Right) + plat::KeyHit(key::Up);
+    int previous = plat::KeyHit(key::Left) + plat::KeyHit(key::Down);
     if (next > 0 || ClickLeft != 0) ChooseMode(1);
     if (previous > 0 || ClickRight != 0) ChooseMode(-1);
   }
   SetDrawScale(1);
-  std::string size = std::to_string(Settings[SetWidth]) + "x" + std::to_string(Settings[SetHeight]);
+  std::string size = std::to_string(Settings[setting::Width]) + "x" + std::to_string(Settings[setting::Height]);
   DrawTextAt(20, p + 108, size, 0, 0);
-  int h = Settings[SetHeight];
+  int h = Settings[setting::Height];
   if (h < 900) {
     SetDrawColour(255, 180, 80);
     DrawTextAt(80, p + 128, "Small (Bit blurry)", 0, 0);
@@ -142,7 +134,7 @@ void Controls(int p) {
 
 void Audio(int p) {
   int x0 = W - 280;
-  OptionRow(SetAudioDriver, x0, 20, 24, "AUDIO");
+  OptionRow(setting::AudioDriver, x0, 20, 24, "AUDIO");
   SetDrawScale(1);
   SetDrawColour(255, 180, 180, 1);
   DrawTextAt(x0, p + 50, "Changes require a Restart", 0, 0);
@@ -165,31 +157,26 @@ void Audio(int p) {
 
 }  // namespace
 
-void ResetSettingsPanel() {
-  PlayerSlots = 4;
-  PanelOffset = Hidden;
-}
-
 void SettingsScreen() {
   // Clicks belong to the panel only while it shows; otherwise they are left
   // for the screen beneath, which reads them at the end of the frame.
-  if (SettingsOpen == 1 || PanelOffset > Hidden) {
-    ClickLeft = plat::MouseHit(1);
-    ClickRight = plat::MouseHit(2);
+  if (SettingsOpen == 1 || PanelOffset > PanelHidden) {
+    ClickLeft = plat::MouseHit(mouse::Left);
+    ClickRight = plat::MouseHit(mouse::Right);
   }
   if (SettingsOpen == 1 && PanelOffset < 0) PanelOffset += SlideStep;
-  if (SettingsOpen == 0 && PanelOffset > Hidden) PanelOffset -= SlideStep;
-  if (PanelOffset <= Hidden) return;
+  if (SettingsOpen == 0 && PanelOffset > PanelHidden) PanelOffset -= SlideStep;
+  if (PanelOffset <= PanelHidden) return;
   int p = PanelOffset;
   DrawBackground(p);
   plat::SetFont(SystemFonts[2]);
   SetDrawColour(80, 255, 80, 1);
   DrawTextAt(20, p + 4, "Graphics", 0, 0);
-  OptionRow(SetFullscreen, 20, 30, 13, "Windowed", "Fullscreen");
+  OptionRow(setting::Fullscreen, 20, 30, 13, "Windowed", "Fullscreen");
   Resolution(p);
   SetDrawColour(80, 255, 80);
-  OptionRow(SetFrameSkip, 20, 146, 18, "Draw all Frames|Decent System", "Frameskip|Slow System");
-  OptionRow(SetBackEnd, 20, 184, 18, "OpenGL|Optimum", "DirectX 9|Alternative", "DirectX 7|Backup");
+  OptionRow(setting::FrameSkip, 20, 146, 18, "Draw all Frames|Decent System", "Frameskip|Slow System");
+  OptionRow(setting::Backend, 20, 184, 18, "OpenGL|Optimum", "DirectX 9|Alternative", "DirectX 7|Backup");
   if (ApplyButton(p)) {
     // The display was reopened and the engine test ran its frames, in which
     // the panel slid shut. What the loop drew before belongs to the old

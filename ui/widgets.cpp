@@ -5,13 +5,13 @@
 #include "core/assets.h"
 #include "platform/display.h"
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "ui/draw.h"
-#include "ui/frame.h"
-#include "ui/settings_panel.h"
+#include "ui/frame_state.h"
+#include "ui/panel_state.h"
 
 namespace {
 
-constexpr int KeyBackspace = 8;
 // Driver options an audio row can offer.
 constexpr int MaxRowOptions = 6;
 
@@ -83,7 +83,7 @@ int VolumeSlider(int value, int x, int y, const std::string& label) {
   DrawSprite(IconSheetCrisp, x + value - 9, y, 23, 1);
   SetDrawColour(80, 180, 255);
   // No click needed: the knob follows the pointer while the button is held.
-  if (MouseInRect(x - 2, y - 4, 100, 24) && plat::MouseDown(1)) value = PointerX - (x - 2);
+  if (MouseInRect(x - 2, y - 4, 100, 24) && plat::MouseDown(mouse::Left)) value = PointerX - (x - 2);
   SetDrawScale(1);
   DrawTextAt(x, y + 20, label + " : " + std::to_string(value), 0, 0);
   return value;
@@ -97,8 +97,8 @@ void KeyButton(int i, int x, int y) {
   if (MouseInRect(x, y, 48, 48) && PanelOffset >= 0) {
     lit = 1;
     int capture = CaptureInput();
-    if (capture > KeyBackspace) Bindings[i] = capture;
-    if (capture == KeyBackspace) Bindings[i] = 0;
+    if (capture > key::Backspace) Bindings[i] = capture;
+    if (capture == key::Backspace) Bindings[i] = 0;
   }
   if (BindingDown(Bindings[i])) lit = 1;
   ButtonLook look = LookOf(code);
@@ -115,6 +115,6 @@ std::string EditLine(const std::string& text) {
   std::string out = text;
   int c = plat::GetChar();
   if (c >= 32) out += static_cast<char>(c);
-  if (plat::KeyHit(KeyBackspace) && !out.empty()) out.pop_back();
+  if (plat::KeyHit(key::Backspace) && !out.empty()) out.pop_back();
   return out;
 }

@@ -6,6 +6,7 @@
 
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "platform/process.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/shared/render2d.h"
@@ -56,19 +57,23 @@ void SetKey(int vk, bool down) {
   if (vk == 0) return;
   if (down) plat::InputKeyDown(vk);
   else plat::InputKeyUp(vk);
-  int generic = (vk == 160 || vk == 161) ? 16 : (vk == 162 || vk == 163) ? 17 : (vk == 164 || vk == 165) ? 18 : 0;
-  if (generic) {
-    bool any = plat::KeyDown(generic == 16 ? 160 : generic == 17 ? 162 : 164) ||
-               plat::KeyDown(generic == 16 ? 161 : generic == 17 ? 163 : 165);
-    if (any) plat::InputKeyDown(generic);
-    else plat::InputKeyUp(generic);
+  struct Sides {
+    int generic, left, right;
+  };
+  constexpr Sides Pairs[] = {{key::Shift, key::LeftShift, key::RightShift},
+                             {key::Control, key::LeftControl, key::RightControl},
+                             {key::Alt, key::LeftAlt, key::RightAlt}};
+  for (const Sides& p : Pairs) {
+    if (vk != p.left && vk != p.right) continue;
+    if (plat::KeyDown(p.left) || plat::KeyDown(p.right)) plat::InputKeyDown(p.generic);
+    else plat::InputKeyUp(p.generic);
   }
 }
 
 int MouseButtonOf(Uint8 b) {
-  if (b == SDL_BUTTON_LEFT) return 1;
-  if (b == SDL_BUTTON_RIGHT) return 2;
-  if (b == SDL_BUTTON_MIDDLE) return 3;
+  if (b == SDL_BUTTON_LEFT) return mouse::Left;
+  if (b == SDL_BUTTON_RIGHT) return mouse::Right;
+  if (b == SDL_BUTTON_MIDDLE) return mouse::Middle;
   return 0;
 }
 
@@ -122,7 +127,7 @@ void PollEvents() {
         if (!ev.key.repeat) SetKey(vk, true);
         // Editing keys also reach the typed-character queue, repeats included,
         // as line editing expects them there.
-        if (vk == 8 || vk == 13 || vk == 27) InputTypeChar(vk);
+        if (vk == key::Backspace || vk == key::Return || vk == key::Escape) InputTypeChar(vk);
         break;
       }
       case SDL_KEYUP:

@@ -7,8 +7,10 @@
 
 #include "config/setup_file.h"
 #include "core/assets.h"
+#include "core/clock.h"
 #include "core/display_setup.h"
-#include "core/startup.h"
+#include "core/game_folder.h"
+#include "core/log.h"
 #include "core/text.h"
 #include "platform/display.h"
 #include "platform/files.h"

@@ -4,13 +4,16 @@
 
 #include "audio/sfx.h"
 #include "config/setup_file.h"
+#include "core/clock.h"
 #include "core/display_setup.h"
+#include "core/game_folder.h"
+#include "core/log.h"
 #include "core/startup.h"
 #include "core/title_screen.h"
 #include "platform/headless.h"
 #include "platform/input.h"
-#include "ui/frame.h"
 #include "support/sandbox.h"
+#include "ui/frame.h"
 
 namespace {
 

@@ -1,17 +1,5 @@
 #include "support/engine_state.h"
 
-#include "config/setup_file.h"
-#include "core/assets.h"
-#include "core/display_setup.h"
-#include "ui/draw.h"
-#include "ui/frame.h"
-#include "ui/settings_panel.h"
+#include "core/shared_tables.h"
 
-void ResetEngineTables() {
-  StoreDefaultSettings();
-  ResetDisplayTables();
-  ResetDrawTables();
-  ResetFrameState();
-  ResetAssets();
-  ResetSettingsPanel();
-}
+void ResetEngineTables() { ResetSharedTables(); }

@@ -2,6 +2,6 @@
 // The start-up values of the engine's shared tables, for fixtures that run
 // the display, drawing and frame code.
 
-// Default settings, and the display, drawing, frame and asset tables as a
-// fresh run has them.
+// Every shared table as a fresh run has it, through the same list start-up
+// uses.
 void ResetEngineTables();

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "config/setup_file.h"
+#include "core/clock.h"
 #include "core/display_setup.h"
-#include "core/startup.h"
+#include "core/game_folder.h"
+#include "core/log.h"
 #include "core/text.h"
 #include "platform/display.h"
 #include "platform/files.h"

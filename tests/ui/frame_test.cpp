@@ -8,8 +8,10 @@
 
 #include "config/setup_file.h"
 #include "core/assets.h"
+#include "core/clock.h"
 #include "core/display_setup.h"
-#include "core/startup.h"
+#include "core/game_folder.h"
+#include "core/log.h"
 #include "core/text.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -41,6 +43,40 @@ class FrameTest : public ::testing::Test {
   std::uint32_t Px(float x, float y) { return headless::PixelAt(x, y); }
   Sandbox sb;
 };
+
+// The frame's steps run in one fixed order, and a frame run from inside a
+// step (here from the event poll that follows presenting, as a scripted
+// action runs) goes through all of them before the outer frame finishes.
+TEST_F(FrameTest, StepsRunInOrderAndNest) {
+  static std::vector<std::string> seen;
+  seen.clear();
+  WatchFrameSteps = [](const char* step, int depth) { seen.push_back(std::to_string(depth) + " " + step); };
+  const std::vector<std::string> steps = {
+      "events",  "pop-ups", "settings key", "collection", "screenshot key", "pause key", "settings panel",
+      "overlay", "pointer", "sample pointer", "pacing", "music", "notices", "present", "frame rate", "parity",
+      "events",  "close"};
+  std::vector<std::string> expected;
+  auto add = [&](int depth, std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; i++) expected.push_back(std::to_string(depth) + " " + steps[i]);
+  };
+  add(1, 0, steps.size());
+  EndFrame(0);
+  EXPECT_EQ(seen, expected);
+
+  seen.clear();
+  expected.clear();
+  int frames = headless::Frame();
+  headless::AtFrame(frames + 1, [] { EndFrame(0); });
+  EXPECT_EQ(EndFrame(0), PauseNone);
+  add(1, 0, steps.size() - 1);
+  add(2, 0, steps.size());
+  add(1, steps.size() - 1, steps.size());
+  EXPECT_EQ(seen, expected);
+  // Both frames were presented and flipped the parity.
+  EXPECT_EQ(headless::Frame(), frames + 2);
+  EXPECT_EQ(FrameParity, 1);
+  WatchFrameSteps = nullptr;
+}
 
 // Notices in spaces only, so their backgrounds show whole.
 TEST_F(FrameTest, NoticeIsYellowThenBlackThenGone) {

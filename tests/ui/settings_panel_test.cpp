@@ -13,7 +13,8 @@
 #include "config/setup_file.h"
 #include "core/assets.h"
 #include "core/display_setup.h"
-#include "core/startup.h"
+#include "core/game_folder.h"
+#include "core/log.h"
 #include "core/text.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -436,7 +437,7 @@ TEST_F(SettingsPanel, GameUnderThePanelKeepsRunning) {
     x++;
     EndFrame(0);
   };
-  PauseState = 1;
+  PauseState = PauseGameRunning;
   headless::TapKey(9);
   for (int i = 0; i < 30; i++) gameFrame();
   EXPECT_EQ(x, 30);

@@ -1,0 +1,38 @@
+#include "core/shared_tables.h"
+
+#include "audio/music.h"
+#include "audio/sfx.h"
+#include "config/controls.h"
+#include "config/setup_file.h"
+#include "core/assets.h"
+#include "core/display_state.h"
+#include "core/title_screen.h"
+#include "game/game_loop.h"
+#include "game/level.h"
+#include "scores/score_file.h"
+#include "scores/score_table.h"
+#include "scores/scramble.h"
+#include "ui/draw.h"
+#include "ui/engine_test.h"
+#include "ui/frame.h"
+#include "ui/panel_state.h"
+
+void ResetSharedTables() {
+  ResetLevelGrid();
+  ResetDrawTables();
+  ResetTitleState();
+  FillAboutLines();
+  ResetMusicTables();
+  ResetDisplayTables();
+  ResetScoreTable();
+  ResetScoreLists();
+  StoreDefaultBindings();
+  StoreDefaultSettings();
+  ResetSfxTables();
+  BuildDefaultKey();
+  ResetFrameTables();
+  ResetAssets();
+  ResetEngineTest();
+  ResetGameBest();
+  ResetPanelState();
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Short notices at the bottom-left corner, drawn by EndFrame for three
+// seconds each.
+#include <cstdint>
+#include <list>
+#include <string>
+
+// One on-screen notice.
+struct ment {
+  std::int32_t tick = 0;  // frames drawn so far
+  std::string txt;
+  std::int32_t c = 0;     // the poster's kind; all are drawn alike
+};
+// Notices, oldest first.
+extern std::list<ment> NoticeList;
+
+// Posts a notice shown at the bottom-left for three seconds.
+void ShowNotice(const std::string& text, int c);
+
+// Draws every notice, oldest lowest, and drops those shown for 180 frames.
+void DrawNotices();
+
+void ResetNotices();

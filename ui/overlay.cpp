@@ -1,0 +1,56 @@
+#include "ui/overlay.h"
+
+#include <cstdint>
+#include <string>
+
+#include "core/assets.h"
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/keys.h"
+#include "platform/process.h"
+#include "ui/draw.h"
+#include "ui/frame_state.h"
+
+int OverlayOn = 1;
+long long CollectionFigure = 0;
+
+namespace {
+
+std::uint64_t LastCollectionBytes = 0;
+
+std::string Budget(int kind) { return std::to_string(DrawCounts[kind]) + "/" + std::to_string(DrawLimits[kind]); }
+
+void DrawOverlay() {
+  SetDrawColour(255, 255, 255);
+  DrawTextAt(2, 2, std::to_string(FrameRate), 0, 0);
+  plat::SetFont(SystemFonts[2]);
+  DrawTextAt(2, 40, "Collection : " + std::to_string(CollectionFigure), 0, 0);
+  DrawTextAt(2, 60, "Used Memory : " + std::to_string(plat::AllocatedBytes()), 0, 0);
+  DrawTextAt(2, 80, "Drawn Images : " + Budget(1), 0, 0);
+  DrawTextAt(2, 100, "Drawn Glow : " + Budget(2), 0, 0);
+  DrawTextAt(2, 120, "Drawn Particles : " + Budget(3), 0, 0);
+  DrawTextAt(2, 150, "Hit F12 to remove this", 0, 0);
+  SetDrawScale(1.5f, 1.5f);
+}
+
+}  // namespace
+
+// There is no garbage collector; the collection pass reports how much the
+// heap grew (negative: shrank) since the pass before, which shows a leak as
+// a figure that stays positive.
+void CollectionPass() {
+  std::uint64_t now = plat::AllocatedBytes();
+  CollectionFigure = static_cast<long long>(now) - static_cast<long long>(LastCollectionBytes);
+  LastCollectionBytes = now;
+}
+
+void OverlayStep() {
+  if (plat::KeyHit(key::F12)) OverlayOn = 1 - OverlayOn;
+  if (OverlayOn == 1) DrawOverlay();
+}
+
+void ResetOverlay() {
+  OverlayOn = 1;
+  CollectionFigure = 0;
+  LastCollectionBytes = 0;
+}

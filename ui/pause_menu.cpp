@@ -1,0 +1,5 @@
+#include "ui/pause_menu.h"
+
+int PauseState = PauseNoGame;
+
+void ResetPauseState() { PauseState = PauseNoGame; }
