@@ -1,22 +1,13 @@
 #include "audio/sfx.h"
 
 #include "config/setup_file.h"
+#include "core/numbers.h"
 
 plat::ChannelId ChannelSlots[260];
 float SlotVolumes[260];
 plat::SoundId SfxSounds[201];
 int NextSfxSlot = 20;
 plat::ChannelId TrackChannel = 0;
-
-namespace {
-
-// Limits v to lo..hi; a value that is not a number becomes lo.
-float Clamp(float v, float lo, float hi) {
-  if (!(v >= lo)) return lo;
-  return v > hi ? hi : v;
-}
-
-}  // namespace
 
 float UserVolume(int part) {
   return static_cast<float>(static_cast<double>(Settings[setting::Master]) * static_cast<double>(Settings[part]) / 100.0 /
@@ -40,9 +31,9 @@ void PlaySfx(int effect, float rate, float volume, float pan) {
   NextSfxSlot++;
   if (NextSfxSlot >= 256) NextSfxSlot = 20;
   int s = NextSfxSlot;
-  volume = Clamp(volume, 0.0f, 1.0f);
-  rate = Clamp(rate, 0.25f, 4.0f);
-  pan = Clamp(pan, -1.0f, 1.0f);
+  volume = ClampFloat(volume, 0.0f, 1.0f);
+  rate = ClampFloat(rate, 0.25f, 4.0f);
+  pan = ClampFloat(pan, -1.0f, 1.0f);
   if (ChannelSlots[s] != 0 && plat::ChannelPlaying(ChannelSlots[s])) {
     plat::StopChannel(ChannelSlots[s]);
     plat::FreeChannel(ChannelSlots[s]);

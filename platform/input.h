@@ -1,8 +1,7 @@
 #pragma once
-// Polled input. Key codes are Windows virtual-key codes (8 Backspace,
-// 9 Tab, 13 Return, 27 Escape, 32 Space, 37..40 arrows, 48..57 digits,
-// 65..90 letters, 112..123 F1..F12, 160..165 the shift, control and alt keys).
-// Mouse buttons: 1 left, 2 right, 3 middle. Joysticks count from 0.
+// Polled input. Key codes are Windows virtual-key codes and mouse buttons
+// count from 1 (left, right, middle); platform/keys.h names both.
+// Joysticks count from 0.
 #include <string>
 
 namespace plat {

@@ -17,10 +17,7 @@ constexpr int BlendOfKind[4] = {plat::BlendSolid, plat::BlendAlpha, plat::BlendS
 constexpr float StartTint[3] = {0.2f, 0.0f, 1.0f};
 
 // A colour channel limited and truncated; a NaN becomes 0.
-int ColourByte(float v) {
-  v = ClampFloat(v, 0, 255);
-  return v >= 0 ? static_cast<int>(v) : 0;
-}
+int ColourByte(float v) { return static_cast<int>(ClampFloat(v, 0, 255)); }
 
 bool Budgeted(int kind) {
   if (kind < 0 || kind >= 20 || DrawCounts[kind] >= DrawLimits[kind]) return false;
@@ -119,8 +116,7 @@ void SetDrawColour(float r, float g, float b) {
 
 void SetDrawColour(float r, float g, float b, float alpha) {
   SetDrawColour(r, g, b);
-  alpha = ClampFloat(alpha, 0, 1);
-  plat::SetAlpha(alpha >= 0 ? alpha : 0);
+  plat::SetAlpha(ClampFloat(alpha, 0, 1));
 }
 
 void SetBlendKind(int kind) {
@@ -165,16 +161,4 @@ int MouseInRect(int x, int y, int w, int h) {
 
 int MouseWasInRect(int x, int y, int w, int h) {
   return (x < PrevPointerX && PrevPointerX < x + w && y < PrevPointerY && PrevPointerY < y + h) ? 1 : 0;
-}
-
-int ClampInt(int value, int low, int high) {
-  if (value > high) value = high;
-  if (value < low) value = low;
-  return value;
-}
-
-float ClampFloat(float value, float low, float high) {
-  if (value > high) value = high;
-  if (value < low) value = low;
-  return value;
 }

@@ -4,6 +4,7 @@
 // sprite budgets, the striped backdrop and the pointer hit tests.
 #include <string>
 
+#include "core/numbers.h"
 #include "platform/display.h"
 
 // The backdrop's tint and the tint it eases towards (red, green, blue 0..1).
@@ -47,9 +48,6 @@ void DrawGlowSprite(plat::ImageId image, int x, int y, int frame, plat::ImageId 
 // inside the rectangle; 1 or 0.
 int MouseInRect(int x, int y, int w, int h);
 int MouseWasInRect(int x, int y, int w, int h);
-
-int ClampInt(int value, int low, int high);
-float ClampFloat(float value, float low, float high);
 
 // Start values, as start-up creates them.
 void ResetDrawTables();

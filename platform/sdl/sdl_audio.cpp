@@ -79,6 +79,53 @@ bool StartFree(const std::string& output) {
   return true;
 }
 
+// What each driver does with channels. The silent driver (and no driver at
+// all) has none to give, so every other operation does nothing.
+struct ChannelOps {
+  plat::ChannelId (*alloc)();
+  void (*free)(plat::ChannelId);
+  void (*cue)(plat::ChannelId, plat::SoundId);
+  bool (*playing)(plat::ChannelId);
+  void (*stop)(plat::ChannelId);
+  void (*volume)(plat::ChannelId, float);
+  void (*pan)(plat::ChannelId, float);
+  void (*rate)(plat::ChannelId, float);
+  void (*resume)(plat::ChannelId);
+};
+
+constexpr ChannelOps SilentOps = {
+    [] { return plat::ChannelId{0}; },
+    [](plat::ChannelId) {},
+    [](plat::ChannelId, plat::SoundId) {},
+    [](plat::ChannelId) { return false; },
+    [](plat::ChannelId) {},
+    [](plat::ChannelId, float) {},
+    [](plat::ChannelId, float) {},
+    [](plat::ChannelId, float) {},
+    [](plat::ChannelId) {},
+};
+constexpr ChannelOps MixerOps = {
+    plat::MixerAlloc,
+    plat::MixerFree,
+    [](plat::ChannelId channel, plat::SoundId sound) { plat::MixerCue(channel, plat::FindSound(sound)); },
+    plat::MixerPlaying,
+    plat::MixerStop,
+    plat::MixerSetVolume,
+    plat::MixerSetPan,
+    plat::MixerSetRate,
+    plat::MixerResume,
+};
+constexpr ChannelOps OpenAlOps = {
+    sdlplat::OpenAlAlloc,     sdlplat::OpenAlFree,      sdlplat::OpenAlCue,
+    sdlplat::OpenAlPlaying,   sdlplat::OpenAlStopChannel, sdlplat::OpenAlSetVolume,
+    sdlplat::OpenAlSetPan,    sdlplat::OpenAlSetRate,   sdlplat::OpenAlResume,
+};
+
+// By Driver: Unset, Silent, Free, OpenAl.
+constexpr const ChannelOps* DriverOps[] = {&SilentOps, &SilentOps, &MixerOps, &OpenAlOps};
+
+const ChannelOps& Ops() { return *DriverOps[static_cast<int>(Current)]; }
+
 // With no driver chosen, the first channel starts the mixer on SDL's choice.
 void EnsureDriver() {
   if (Current != Driver::Unset) return;
@@ -144,50 +191,16 @@ void FreeSound(SoundId sound) {
 
 ChannelId AllocChannel() {
   EnsureDriver();
-  if (Current == Driver::Free) return MixerAlloc();
-  if (Current == Driver::OpenAl) return sdlplat::OpenAlAlloc();
-  return 0;
+  return Ops().alloc();
 }
 
-void FreeChannel(ChannelId channel) {
-  if (Current == Driver::Free) MixerFree(channel);
-  if (Current == Driver::OpenAl) sdlplat::OpenAlFree(channel);
-}
-
-void CueSound(SoundId sound, ChannelId channel) {
-  if (Current == Driver::Free) MixerCue(channel, FindSound(sound));
-  if (Current == Driver::OpenAl) sdlplat::OpenAlCue(channel, sound);
-}
-
-bool ChannelPlaying(ChannelId channel) {
-  if (Current == Driver::Free) return MixerPlaying(channel);
-  if (Current == Driver::OpenAl) return sdlplat::OpenAlPlaying(channel);
-  return false;
-}
-
-void StopChannel(ChannelId channel) {
-  if (Current == Driver::Free) MixerStop(channel);
-  if (Current == Driver::OpenAl) sdlplat::OpenAlStopChannel(channel);
-}
-
-void SetChannelVolume(ChannelId channel, float volume) {
-  if (Current == Driver::Free) MixerSetVolume(channel, volume);
-  if (Current == Driver::OpenAl) sdlplat::OpenAlSetVolume(channel, volume);
-}
-
-void SetChannelPan(ChannelId channel, float pan) {
-  if (Current == Driver::Free) MixerSetPan(channel, pan);
-  if (Current == Driver::OpenAl) sdlplat::OpenAlSetPan(channel, pan);
-}
-
-void SetChannelRate(ChannelId channel, float rate) {
-  if (Current == Driver::Free) MixerSetRate(channel, rate);
-  if (Current == Driver::OpenAl) sdlplat::OpenAlSetRate(channel, rate);
-}
-
-void ResumeChannel(ChannelId channel) {
-  if (Current == Driver::Free) MixerResume(channel);
-  if (Current == Driver::OpenAl) sdlplat::OpenAlResume(channel);
-}
+void FreeChannel(ChannelId channel) { Ops().free(channel); }
+void CueSound(SoundId sound, ChannelId channel) { Ops().cue(channel, sound); }
+bool ChannelPlaying(ChannelId channel) { return Ops().playing(channel); }
+void StopChannel(ChannelId channel) { Ops().stop(channel); }
+void SetChannelVolume(ChannelId channel, float volume) { Ops().volume(channel, volume); }
+void SetChannelPan(ChannelId channel, float pan) { Ops().pan(channel, pan); }
+void SetChannelRate(ChannelId channel, float rate) { Ops().rate(channel, rate); }
+void ResumeChannel(ChannelId channel) { Ops().resume(channel); }
 
 }  // namespace plat

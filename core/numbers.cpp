@@ -1,0 +1,12 @@
+#include "core/numbers.h"
+
+int ClampInt(int value, int low, int high) {
+  if (value > high) value = high;
+  if (value < low) value = low;
+  return value;
+}
+
+float ClampFloat(float value, float low, float high) {
+  if (!(value >= low)) return low;
+  return value > high ? high : value;
+}
