@@ -9,5 +9,9 @@ constexpr const char* FamilyPrefix = "Quillon 50 -";
 constexpr const char* GameTitle = "Zorvel Keep";
 // Used only to build the score-scrambling key.
 constexpr const char* SecondTitle = "Tumbly Narr";
-// 1 makes the online score page of the title screen reachable.
-constexpr int OnlineEnabled = 0;
+// 1 makes the online score page of the title screen reachable; the build
+// option ONLINE_ENABLED sets it (off as the game ships).
+#ifndef ZORVEL_ONLINE_ENABLED
+#define ZORVEL_ONLINE_ENABLED 0
+#endif
+constexpr int OnlineEnabled = ZORVEL_ONLINE_ENABLED;

@@ -9,6 +9,7 @@
 #include "core/title_screen.h"
 #include "game/game_loop.h"
 #include "game/level.h"
+#include "online/score_requests.h"
 #include "scores/score_file.h"
 #include "scores/score_table.h"
 #include "scores/scramble.h"
@@ -21,6 +22,7 @@ void ResetSharedTables() {
   ResetLevelGrid();
   ResetDrawTables();
   ResetTitleState();
+  ResetOnlineState();
   FillAboutLines();
   ResetMusicTables();
   ResetDisplayTables();

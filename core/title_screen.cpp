@@ -5,8 +5,6 @@
 #include "platform/keys.h"
 #include "scores/score_table.h"
 
-std::string MotdLines[20];
-int MotdCount = 0;
 std::string AboutLines[100];
 int AboutLineCount = 0;
 int Page = 0, Slide = 0, ClickLatch = 0, StartHeld = 0, StartLatch = 0, EscapeLatch = 0, PrevEditField = 0;
@@ -56,8 +54,6 @@ void FillAboutLines() {
 
 void ResetTitleState() {
   Page = Slide = ClickLatch = StartHeld = StartLatch = EscapeLatch = PrevEditField = 0;
-  for (std::string& l : MotdLines) l.clear();
-  MotdCount = 0;
 }
 
 // Until the full title screen exists: the panel's slide counter and a game

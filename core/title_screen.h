@@ -2,8 +2,6 @@
 // The title screen drawn by the title loop, and its state.
 #include <string>
 
-extern std::string MotdLines[20];
-extern int MotdCount;
 extern std::string AboutLines[100];
 extern int AboutLineCount;
 

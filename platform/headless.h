@@ -109,6 +109,34 @@ int DisplaysOpened();
 // 0 outside or with no display open.
 std::uint32_t PixelAt(float x, float y);
 
+// ---- Network ----------------------------------------------------------
+// Connections are answered from a script set per host name (the text given
+// to ResolveIPv4). A host without a script does not resolve, unless real
+// sockets are allowed. Waiting on a script that never answers moves the
+// virtual clock on by the whole wait, as sleeping does.
+struct NetScript {
+  enum Kind { Answer, Refuse, NeverConnect };
+  Kind kind = Answer;
+  // Sent back once the request has arrived; serve, when set, makes it from
+  // the bytes received so far instead.
+  std::string reply;
+  std::function<std::string(const std::string& request)> serve;
+  // false: after the reply the server neither sends nor closes.
+  bool closes = true;
+};
+void SetNetScript(const std::string& host, NetScript script);
+// Hosts without a script resolve and connect through the real sockets
+// (loopback servers of integration tests). Off after Reset.
+void UseRealSockets(bool on);
+// Every connection made since the last Reset, scripted or real, in order.
+struct NetConnection {
+  std::string host;
+  int port = 0;
+  std::string sent;
+  bool closed = false;
+};
+const std::vector<NetConnection>& NetConnections();
+
 // Lines given to the debugging channel.
 const std::vector<std::string>& DebugTraces();
 

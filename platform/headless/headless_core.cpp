@@ -37,6 +37,7 @@ void Reset() {
   plat::SeedRnd(0x2545F491);
   ResetDisplay();
   ResetAudio();
+  ResetNet();
 }
 
 std::uint32_t ClockMs() { return Clock; }

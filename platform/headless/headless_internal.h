@@ -8,4 +8,5 @@ void RunDueActions();
 // Resets of the other headless files, called by Reset.
 void ResetDisplay();
 void ResetAudio();
+void ResetNet();
 }  // namespace headless
