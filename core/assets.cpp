@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/music.h"
 #include "audio/sfx.h"
 #include "config/setup_file.h"
 #include "core/build_info.h"
@@ -153,7 +154,7 @@ void LoadCommonObjects() {
 }
 
 void LoadGameObjects() {
-  // The music samples load here once the music system exists.
+  LoadMusicSamples();
   GameLogo = plat::LoadImage("logo.png", Masked);
   TileSheet = plat::LoadAnimImage("gfxa.png", 128, 128, 0, 16, Masked);
   FlameSheet = plat::LoadAnimImage("flames.png", 128, 128, 0, 16, Masked);

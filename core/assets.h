@@ -34,7 +34,8 @@ void UseFont(int face, int size);
 // The series' common objects, the badges, the effects and the score file.
 // Called with the game folder current; returns with it current again.
 void LoadCommonObjects();
-// The game's logo and sheets; runs after the engine test.
+// The music samples, then the game's logo and sheets; runs after the
+// engine test.
 void LoadGameObjects();
 
 void ResetAssets();

@@ -1,6 +1,6 @@
 #include "core/shared_tables.h"
 
-#include "audio/music.h"
+#include "audio/sequencer.h"
 #include "audio/sfx.h"
 #include "config/controls.h"
 #include "config/setup_file.h"

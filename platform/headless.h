@@ -52,8 +52,8 @@ void SetAudioDrivers(const std::vector<std::string>& names, bool openAlWorks);
 std::string CurrentAudioDriver();
 
 // ---- Recording audio driver ----
-// Whatever driver is current, the headless platform plays nothing: it keeps
-// every channel operation in order. Sounds load and decode for real. A
+// Whatever driver is current, the headless platform opens no device: it
+// keeps every channel operation in order. Sounds load and decode for real. A
 // resumed channel counts as playing until its sound's length, divided by
 // its rate, has passed on the virtual clock.
 struct AudioOp {
@@ -66,6 +66,10 @@ const std::vector<AudioOp>& AudioOps();
 void ClearAudioOps();
 // Makes every channel allocation fail, as when a device has run out.
 void FailChannelAllocs(bool fail);
+// The recorded channels also play into the project's mixer: this mixes the
+// next frames stereo frames (left first) at outRate into out, as a device
+// would pull them, so a tool can hear on the virtual clock what was cued.
+void MixAudio(int outRate, float* out, int frames);
 // A silent sound of this many milliseconds, without a file.
 int MakeSound(int ms);
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "audio/sequencer.h"
 #include "config/setup_file.h"
 #include "core/assets.h"
 #include "core/clock.h"
@@ -110,8 +111,7 @@ constexpr FrameStep FrameSteps[] = {
     {"pointer", [](FrameEnd& f) { DrawPointer(f.showPointer); }},
     {"sample pointer", [](FrameEnd&) { SamplePointer(); }},
     {"pacing", [](FrameEnd&) { PaceFrame(); }},
-    // To come: UpdateMusic(), the music sequencer's step.
-    {"music", [](FrameEnd&) {}},
+    {"music", [](FrameEnd&) { UpdateMusic(); }},
     {"notices", [](FrameEnd&) { DrawNotices(); }},
     {"present", [](FrameEnd&) { PresentFrame(); }},
     {"frame rate", [](FrameEnd&) { MeasureFrameRate(); }},

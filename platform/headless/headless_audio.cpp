@@ -1,5 +1,6 @@
 // The headless audio: a configurable list of drivers, a record of the driver
-// chosen, and the recording driver behind every channel. No device is opened.
+// chosen, and the recording driver behind every channel. No device is opened:
+// the channels play into the project's mixer, which MixAudio renders on demand.
 #include <cctype>
 #include <map>
 
@@ -53,6 +54,7 @@ void ResetAudio() {
   Channels.clear();
   Ops.clear();
   FailAllocs = false;
+  plat::MixerReset();
   plat::ResetSounds();
 }
 
@@ -66,6 +68,8 @@ std::string CurrentAudioDriver() { return Current; }
 const std::vector<AudioOp>& AudioOps() { return Ops; }
 void ClearAudioOps() { Ops.clear(); }
 void FailChannelAllocs(bool fail) { FailAllocs = fail; }
+
+void MixAudio(int outRate, float* out, int frames) { plat::MixerRender(outRate, out, frames); }
 
 int MakeSound(int ms) {
   plat::SoundData data;
@@ -100,14 +104,16 @@ void FreeSound(SoundId sound) { DropSound(sound); }
 
 ChannelId AllocChannel() {
   if (headless::FailAllocs) return 0;
-  ChannelId id = NewChannelId();
+  ChannelId id = MixerAlloc();
   headless::Channels[id] = headless::RecordedChannel();
   headless::Record("Alloc", id);
   return id;
 }
 
 void FreeChannel(ChannelId channel) {
-  if (headless::Channels.erase(channel)) headless::Record("Free", channel);
+  if (!headless::Channels.erase(channel)) return;
+  headless::Record("Free", channel);
+  MixerFree(channel);
 }
 
 void CueSound(SoundId sound, ChannelId channel) {
@@ -118,6 +124,7 @@ void CueSound(SoundId sound, ChannelId channel) {
   c->sound = s ? sound : 0;
   c->lengthMs = s ? 1000.0 * static_cast<double>(s->Frames()) / s->rate : 0;
   c->resumed = c->stopped = false;
+  MixerCue(channel, s);
 }
 
 bool ChannelPlaying(ChannelId channel) {
@@ -132,14 +139,19 @@ void StopChannel(ChannelId channel) {
   if (!c) return;
   headless::Record("Stop", channel);
   c->stopped = true;
+  MixerStop(channel);
 }
 
 void SetChannelVolume(ChannelId channel, float volume) {
-  if (headless::Find(channel)) headless::Record("Volume", channel, 0, volume);
+  if (!headless::Find(channel)) return;
+  headless::Record("Volume", channel, 0, volume);
+  MixerSetVolume(channel, volume);
 }
 
 void SetChannelPan(ChannelId channel, float pan) {
-  if (headless::Find(channel)) headless::Record("Pan", channel, 0, pan);
+  if (!headless::Find(channel)) return;
+  headless::Record("Pan", channel, 0, pan);
+  MixerSetPan(channel, pan);
 }
 
 void SetChannelRate(ChannelId channel, float rate) {
@@ -147,6 +159,7 @@ void SetChannelRate(ChannelId channel, float rate) {
   if (!c) return;
   headless::Record("Rate", channel, 0, rate);
   c->rate = LimitRate(rate);
+  MixerSetRate(channel, rate);
 }
 
 void ResumeChannel(ChannelId channel) {
@@ -155,6 +168,7 @@ void ResumeChannel(ChannelId channel) {
   headless::Record("Resume", channel);
   if (!c->resumed) c->startMs = Millisecs();
   c->resumed = true;
+  MixerResume(channel);
 }
 
 }  // namespace plat

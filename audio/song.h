@@ -1,0 +1,51 @@
+#pragma once
+// Song files: alternative patterns for five parts, read from a small text
+// file, and the note characters. The pickers that choose among the patterns
+// belong to the sequencer, whose bar counters seed them.
+#include <cstdint>
+#include <string>
+
+// Parts, in the order they are stored.
+constexpr int DrumPart = 0;
+constexpr int ChordPart = 1;
+constexpr int BassPart = 2;
+constexpr int MelodyPart = 3;
+constexpr int AccompanyPart = 4;
+
+// Patterns numbered 1..998 in file order per part; later ones are counted
+// but not kept.
+constexpr int MaxStoredPatterns = 998;
+extern std::string SongPatterns[5][1000];
+// Pattern lines counted per part (may exceed MaxStoredPatterns).
+extern int SongPatternCount[5];
+
+// Stretch modes, as the song file's "Stretch =" line sets them.
+constexpr int StretchNotSet = -1;
+constexpr int StretchFalse = 0;
+constexpr int StretchRandom = 1;
+constexpr int StretchRandomPlus = 2;
+constexpr int StretchDouble = -2;
+extern int SongStretch[5];
+
+// Clears the counts and stretch modes, then reads the file at path (for a
+// song, "music/" + name + ".ini"). False when there is no such file; the
+// counts are cleared either way.
+bool ReadSongFile(const std::string& path);
+// Reads song text into the tables, on top of what they hold.
+void ReadSongText(const std::string& text);
+
+// The playback-rate ratio of a note character against "q"; 0 for anything
+// that is not a note (including "z" and a space).
+float NoteRatio(char c);
+
+// The pattern with a space after each of its characters.
+std::string Stretch(const std::string& pattern);
+
+// Pattern number 1..998 of a part as the pickers draw it: reseeds the
+// shared random generator with seed, throws away discards draws, then
+// takes a kept pattern; "" when the part has none.
+std::string PickStoredPattern(int part, std::int32_t seed, std::int64_t discards);
+// The pattern stretched as the part's mode says, with one more draw.
+std::string StretchAsPartSays(int part, std::string pattern);
+
+void ResetSong();
