@@ -7,8 +7,10 @@
 #include "core/assets.h"
 #include "core/display_state.h"
 #include "core/title_screen.h"
-#include "game/game_loop.h"
+#include "game/game_state.h"
 #include "game/level.h"
+#include "game/movement.h"
+#include "game/playfield.h"
 #include "online/score_requests.h"
 #include "scores/score_file.h"
 #include "scores/score_table.h"
@@ -17,6 +19,7 @@
 #include "ui/engine_test.h"
 #include "ui/frame.h"
 #include "ui/panel_state.h"
+#include "ui/popups.h"
 
 void ResetSharedTables() {
   ResetLevelGrid();
@@ -35,6 +38,9 @@ void ResetSharedTables() {
   ResetFrameTables();
   ResetAssets();
   ResetEngineTest();
-  ResetGameBest();
+  ResetGameState();
+  ResetPlayfield();
+  ResetMovement();
+  ResetPopups();
   ResetPanelState();
 }
