@@ -15,12 +15,16 @@
 #include "core/display_setup.h"
 #include "core/game_folder.h"
 #include "core/log.h"
+#include "game/game_loop.h"
+#include "game/game_state.h"
+#include "game/level.h"
 #include "core/text.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "scores/score_file.h"
 #include "support/engine_state.h"
+#include "support/level_fixture.h"
 #include "support/sandbox.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
@@ -423,30 +427,38 @@ TEST_F(SettingsPanel, WindowClosedDuringTheReopeningsEngineTestLeavesNoMarker) {
   EXPECT_EQ(plat::FileType("nuscores.dat"), 1);
 }
 
-// A loop of its own, standing for a game: a square moves one unit a frame
-// while the panel opens over it.
+// A game is played while the panel opens over it, stays open a while and
+// closes; the game's counters run on beneath it all along.
 TEST_F(SettingsPanel, GameUnderThePanelKeepsRunning) {
-  int x = 0;
-  auto gameFrame = [&x] {
-    BeginFrame(1);
-    ResetDrawState();
-    SetDrawColour(255, 0, 0);
-    plat::DrawRect(static_cast<float>(x), 600, 20, 20);
-    SetDrawColour(0, 255, 0);
-    plat::DrawRect(static_cast<float>(560 + x), 290, 20, 20);
-    x++;
-    EndFrame(0);
-  };
+  // A gem left to take keeps the air running down.
+  sb.Write(GameFolder() + "level.dat", LevelFile({BoxLevel({{1, "1200000000000001"}})}));
+  ResetGameState();
+  PlayerName.clear();
   PauseState = PauseGameRunning;
-  headless::TapKey(9);
-  for (int i = 0; i < 30; i++) gameFrame();
-  EXPECT_EQ(x, 30);
-  EXPECT_EQ(PanelOffset, 20);
-  EXPECT_EQ(headless::PixelAt(39, 610), 0xFF0000u);
-  // The square under the panel shows through it, darkened.
-  std::uint32_t under = headless::PixelAt(599, 300);
-  EXPECT_GT((under >> 8) & 0xFF, under >> 16);
-  EXPECT_LT((under >> 8) & 0xFF, 0x60u);
+  int start = headless::Frame();
+  int airOpened = 0, airLater = 0, offsetOpened = 0;
+  std::uint32_t edge = 0;
+  headless::AtFrame(start + 5, [] { headless::TapKey(9); });
+  headless::AtFrame(start + 16, [&] {
+    airOpened = Air;
+    offsetOpened = PanelOffset;
+    edge = headless::PixelAt(640, 319);
+  });
+  headless::AtFrame(start + 40, [&] {
+    airLater = Air;
+    headless::TapKey(9);
+  });
+  headless::AtFrame(start + 60, [] { Health = 0; });
+  headless::AtFrame(start + 64, [] { headless::TypeText("Pat"); });
+  headless::AtFrame(start + 67, [] { headless::TapKey(13); });
+  PlayGame();
+  EXPECT_EQ(offsetOpened, 20);
+  EXPECT_EQ(edge, 0xB4FFB4u);
+  EXPECT_GT(airOpened, 0);
+  EXPECT_EQ(airOpened - airLater, 24);
+  EXPECT_EQ(PanelOffset, -300);
+  ASSERT_EQ(LocalScores.size(), 1u);
+  EXPECT_EQ(LocalScores.front().Name, "Pat");
 }
 
 }  // namespace
