@@ -4,6 +4,7 @@
 
 #include "config/setup_file.h"
 #include "core/assets.h"
+#include "core/data_folders.h"
 #include "core/log.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -13,11 +14,14 @@
 #include "ui/notices.h"
 
 namespace {
-constexpr const char* CrashMarker = "crash.dat";
 const std::string Rule = "-=-=-=-=-=-=-=-=-=-=-=-=-=-";
 constexpr const char* BackendLines[3] = {"\tUsing OpenGL Driver", "\tUsing DirectX 9 Driver",
                                          "\tUsing DirectX 7 Driver"};
 constexpr int FullscreenDepths[3] = {32, 24, 16};
+
+// The marker lives in the game folder, named from the data tree so that it
+// is made and removed in the same place whatever folder is current.
+std::string CrashMarker() { return GamePath("crash.dat"); }
 
 bool WantedShape(int w, int h) { return w * 10 / 16 == h || w * 9 / 16 == h || w * 3 / 4 == h; }
 
@@ -54,7 +58,7 @@ void ApplyGraphicsSettings() {
     plat::CloseDisplay();
     LogLine("\tChanged Graphics Mode ingame.");
   }
-  if (plat::FileType(CrashMarker) == 1 && Settings[setting::Backend] == 0) Settings[setting::Backend] = 1;
+  if (plat::FileType(CrashMarker()) == 1 && Settings[setting::Backend] == 0) Settings[setting::Backend] = 1;
   if (Settings[setting::Backend] >= 0 && Settings[setting::Backend] <= 2) LogLine(BackendLines[Settings[setting::Backend]]);
   ColourDepth = 0;
   if (Settings[setting::Fullscreen] == 1) {
@@ -67,7 +71,7 @@ void ApplyGraphicsSettings() {
   }
   LogLine("\tResolution : " + std::to_string(DisplayWidth) + "x" + std::to_string(DisplayHeight) + "," +
           std::to_string(ColourDepth));
-  plat::CreateEmptyFile(CrashMarker);
+  plat::CreateEmptyFile(CrashMarker());
   if (!plat::OpenDisplay(DisplayWidth, DisplayHeight, ColourDepth, 60, Settings[setting::Backend])) {
     // Nothing can be drawn at all: end with an error rather than run on
     // without a screen. On a reopening the settings and the scores of this
@@ -105,4 +109,4 @@ void ApplyGraphicsSettings() {
   DropCrashMarker();
 }
 
-void DropCrashMarker() { plat::DeleteFile(CrashMarker); }
+void DropCrashMarker() { plat::DeleteFile(CrashMarker()); }
