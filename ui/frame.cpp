@@ -14,6 +14,7 @@
 #include "ui/exit_screen.h"
 #include "ui/popups.h"
 #include "ui/screenshot.h"
+#include "ui/settings_panel.h"
 
 FrameStepWatcher WatchFrameSteps = nullptr;
 
@@ -106,8 +107,7 @@ constexpr FrameStep FrameSteps[] = {
     {"pause key", [](FrameEnd& f) {
        if (FrameShown()) f.pause = PauseKeyStep();
      }},
-    // To come: SettingsScreen(), one step of the settings panel.
-    {"settings panel", [](FrameEnd&) {}},
+    {"settings panel", [](FrameEnd&) { SettingsScreen(); }},
     {"overlay", [](FrameEnd&) {
        StartOverlayDrawing();
        OverlayStep();
