@@ -7,8 +7,10 @@
 #include "core/assets.h"
 #include "core/display_state.h"
 #include "core/title_screen.h"
-#include "game/game_loop.h"
+#include "game/game_state.h"
 #include "game/level.h"
+#include "game/movement.h"
+#include "game/playfield.h"
 #include "online/score_requests.h"
 #include "scores/score_file.h"
 #include "scores/score_table.h"
@@ -16,6 +18,7 @@
 #include "ui/draw.h"
 #include "ui/engine_test.h"
 #include "ui/frame.h"
+#include "ui/popups.h"
 
 void ResetSharedTables() {
   ResetLevelGrid();
@@ -34,5 +37,8 @@ void ResetSharedTables() {
   ResetFrameTables();
   ResetAssets();
   ResetEngineTest();
-  ResetGameBest();
+  ResetGameState();
+  ResetPlayfield();
+  ResetMovement();
+  ResetPopups();
 }

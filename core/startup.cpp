@@ -86,7 +86,7 @@ void RunProgram() {
   PlayerSlots = 4;
   NumBadges = 16;
   PauseState = PauseNoGame;
-  ResetGameBest();
+  ResetGameState();
   LogLine("Finished Loading");
   // The last loading frame stays up as a splash until 2.5 seconds after
   // the display began to open; slower loading does not wait at all.

@@ -47,6 +47,9 @@ void Flip(bool sync);
 // Hands everything drawn so far to the renderer without waiting for it, so
 // the drawing goes on while the caller waits for the frame's time.
 void FlushDrawing();
+// Starts the next frame with the picture shown last, so that what is drawn
+// now lands over it as if nothing had been presented in between.
+void RepeatShownFrame();
 
 // Drawing state. Colours are 0..255, alpha 0..1, rotation in degrees
 // (positive turns clockwise on screen), scale a factor per axis.

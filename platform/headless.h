@@ -15,6 +15,9 @@ void Reset();
 // The virtual millisecond clock.
 std::uint32_t ClockMs();
 void SetClockMs(std::uint32_t ms);
+// Calls of the platform's sleep since the last Reset: how often the program
+// would have been woken.
+int Sleeps();
 // Each presented frame also advances the clock by this many milliseconds
 // (0 by default), so a test decides how long a frame "takes".
 void SetFrameCost(int ms);

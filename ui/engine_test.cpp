@@ -1,5 +1,8 @@
 #include "ui/engine_test.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "config/setup_file.h"
@@ -21,6 +24,41 @@ void DrawLogos(float p) {
   plat::DrawImage(FamilyLogo, 0.3f * W * p, 0.3f * H, 0);
   plat::DrawImage(CommunityLogo, W - 0.3f * W * p, H - 0.3f * H, 0);
   SetDrawScale(1);
+}
+
+constexpr int FramesPerStep = 8;
+
+// One load step: frames of n invisible sprites; ms gets each frame's time.
+void DrawLoadStep(int n, int scale, std::int32_t (&ms)[FramesPerStep]) {
+  for (int f = 0; f < FramesPerStep; f++) {
+    std::uint32_t start = FrameStartMs;
+    BeginFrame(1);
+    ResetDrawState();
+    DrawBackdrop();
+    DrawLogos(1);
+    // Invisible (alpha 0) but as costly as any sprite, and outside the
+    // budget, which is what is being measured.
+    for (int i = 0; i <= n; i++) {
+      SetDrawRotation(static_cast<float>(plat::RandInt(1, 360)));
+      SetDrawColour(0, 0, 0, 0);
+      SetDrawScale(static_cast<float>(scale), static_cast<float>(scale));
+      int y = plat::RandInt(1, H);
+      int x = plat::RandInt(1, W);
+      plat::DrawImage(IconSheetCrisp, static_cast<float>(x), static_cast<float>(y), 0);
+    }
+    EndFrame(0);
+    ms[f] = static_cast<std::int32_t>(FrameStartMs - start);
+  }
+}
+
+// Whether one frame took more than twice the median of the others. Only the
+// longest frame can, as it has the smallest median of the rest.
+bool HadStall(const std::int32_t (&ms)[FramesPerStep]) {
+  std::int32_t sorted[FramesPerStep];
+  std::copy(std::begin(ms), std::end(ms), sorted);
+  std::sort(std::begin(sorted), std::end(sorted));
+  std::int32_t othersMedian = sorted[(FramesPerStep - 1) / 2];
+  return sorted[FramesPerStep - 1] > 2 * othersMedian;
 }
 
 }  // namespace
@@ -48,23 +86,11 @@ void EngineTest(int target, int scale) {
   }
 
   for (int n = 500; n <= 20000; n += 500) {
-    for (int f = 0; f < 8; f++) {
-      BeginFrame(1);
-      ResetDrawState();
-      DrawBackdrop();
-      DrawLogos(1);
-      // Invisible (alpha 0) but as costly as any sprite, and outside the
-      // budget, which is what is being measured.
-      for (int i = 0; i <= n; i++) {
-        SetDrawRotation(static_cast<float>(plat::RandInt(1, 360)));
-        SetDrawColour(0, 0, 0, 0);
-        SetDrawScale(static_cast<float>(scale), static_cast<float>(scale));
-        int y = plat::RandInt(1, H);
-        int x = plat::RandInt(1, W);
-        plat::DrawImage(IconSheetCrisp, static_cast<float>(x), static_cast<float>(y), 0);
-      }
-      EndFrame(0);
-    }
+    std::int32_t ms[FramesPerStep];
+    DrawLoadStep(n, scale, ms);
+    // A single frame the machine stalled on (another program, the system)
+    // must not decide: the step is measured once more, and that counts.
+    if (HadStall(ms)) DrawLoadStep(n, scale, ms);
     int r = FrameRate;
     if (r >= target - 2 && n > 500) best = n;
     if (r <= target - 2 && n > 500) n = 20000;

@@ -12,6 +12,7 @@
 #include "platform/keys.h"
 #include "ui/draw.h"
 #include "ui/exit_screen.h"
+#include "ui/popups.h"
 
 FrameStepWatcher WatchFrameSteps = nullptr;
 
@@ -53,15 +54,18 @@ void DrawPointer(int showPointer) {
   }
 }
 
-// Sleeps in 1 ms steps until 14.67 ms have passed since the last frame: the
-// loop holds 60 frames per second without spinning a core. The renderer
-// draws the frame meanwhile, so a frame costs the longer of its drawing and
-// the wait rather than both.
+// Waits until 14.67 ms have passed since the last frame: the loop holds 60
+// frames per second without spinning a core. One sleep takes the whole
+// milliseconds left and 1 ms sleeps the rest, so an idle frame wakes the
+// program twice rather than fifteen times; there is always at least one
+// sleep. The renderer draws the frame meanwhile, so a frame costs the longer
+// of its drawing and the wait rather than both.
 void PaceFrame() {
+  constexpr double Due = 1000.0 / 60 - 2;
   plat::FlushDrawing();
-  do {
-    plat::SleepMs(1);
-  } while (SinceFrameStart() < 1000.0 / 60 - 2);
+  std::int32_t left = static_cast<std::int32_t>(Due - SinceFrameStart());
+  plat::SleepMs(left < 1 ? 1 : left > 15 ? 15 : left);
+  while (SinceFrameStart() < Due) plat::SleepMs(1);
 }
 
 // With frame skip on, odd frames are computed but never shown.
@@ -88,8 +92,7 @@ struct FrameStep {
 // still being written hook in; until then they do nothing.
 constexpr FrameStep FrameSteps[] = {
     {"events", [](FrameEnd&) { plat::PollEvents(); }},
-    // To come: UpdatePopups(), moving and drawing the score pop-ups.
-    {"pop-ups", [](FrameEnd&) {}},
+    {"pop-ups", [](FrameEnd&) { UpdatePopups(); }},
     {"settings key", [](FrameEnd&) { SettingsKeyStep(); }},
     {"collection", [](FrameEnd&) {
        if (FrameParity == 1) CollectionPass();

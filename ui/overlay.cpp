@@ -37,15 +37,21 @@ void DrawOverlay() {
 
 // There is no garbage collector; the collection pass reports how much the
 // heap grew (negative: shrank) since the pass before, which shows a leak as
-// a figure that stays positive.
+// a figure that stays positive. Asking the allocator costs more than the
+// rest of an idle frame, so the figures are gathered only while shown.
 void CollectionPass() {
+  if (OverlayOn != 1) return;
   std::uint64_t now = plat::AllocatedBytes();
   CollectionFigure = static_cast<long long>(now) - static_cast<long long>(LastCollectionBytes);
   LastCollectionBytes = now;
 }
 
 void OverlayStep() {
-  if (plat::KeyHit(key::F12)) OverlayOn = 1 - OverlayOn;
+  if (plat::KeyHit(key::F12)) {
+    OverlayOn = 1 - OverlayOn;
+    // Growth is counted from the moment the overlay shows.
+    if (OverlayOn == 1) LastCollectionBytes = plat::AllocatedBytes();
+  }
   if (OverlayOn == 1) DrawOverlay();
 }
 

@@ -7,7 +7,8 @@ extern int OverlayOn;
 // What the overlay's "Collection" line shows.
 extern long long CollectionFigure;
 
-// The collection pass EndFrame runs every second frame.
+// The collection pass EndFrame runs every second frame; it does nothing
+// while the overlay is off.
 void CollectionPass();
 // F12 turns the overlay on or off; when on, it is drawn.
 void OverlayStep();

@@ -19,6 +19,7 @@ namespace {
 std::uint32_t Clock = 0;
 int FrameCost = 0;
 int Frames = 0;
+int SleepCalls = 0;
 std::multimap<int, std::function<void()>> FrameActions;
 std::multimap<std::uint32_t, std::function<void()>> TimeActions;
 std::vector<std::string> Traces;
@@ -29,6 +30,7 @@ void Reset() {
   Clock = 0;
   FrameCost = 0;
   Frames = 0;
+  SleepCalls = 0;
   FrameActions.clear();
   TimeActions.clear();
   Traces.clear();
@@ -44,6 +46,7 @@ std::uint32_t ClockMs() { return Clock; }
 void SetClockMs(std::uint32_t ms) { Clock = ms; }
 void SetFrameCost(int ms) { FrameCost = ms < 0 ? 0 : ms; }
 int Frame() { return Frames; }
+int Sleeps() { return SleepCalls; }
 
 void AtFrame(int frame, std::function<void()> action) { FrameActions.emplace(frame, std::move(action)); }
 void AtMs(std::uint32_t ms, std::function<void()> action) { TimeActions.emplace(ms, std::move(action)); }
@@ -134,6 +137,7 @@ namespace plat {
 std::uint32_t Millisecs() { return headless::Clock; }
 
 void SleepMs(int ms) {
+  headless::SleepCalls++;
   if (ms > 0) headless::Clock += static_cast<std::uint32_t>(ms);
 }
 

@@ -792,6 +792,16 @@ void EndCanvas() {
   DrawingInto = 0;
 }
 
+void RepeatShownFrame() {
+  if (!Ren) return;
+  // The back buffer itself is undefined after a present, so the picture is
+  // drawn again from the commands that made it.
+  FrameCommands = ShownCommands;
+  FrameVerts = ShownVerts;
+  BatchStart = FrameVerts.size();
+  Submitted = 0;
+}
+
 void FlushDrawing() {
   if (!Ren) return;
   CloseBatch();

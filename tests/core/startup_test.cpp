@@ -135,24 +135,28 @@ TEST(TitleLoop, EscapeQuitsAtOnceWithoutTheLatch) {
 }
 
 // Return starts one game, with its sound, however long it stays held, and
-// the game leaves the title as it found it.
+// the game leaves the title as it found it. The game (no level file: over
+// at once) waits at its end and in name entry until Return is let go;
+// Escape confirms the name and, once let go and pressed again, leaves.
 TEST(TitleLoop, ReturnHeldStartsOneGame) {
   Sandbox sb;
   StoreDefaultSettings();
   ResetSfxTables();
   SfxSounds[98] = headless::MakeSound(100);
   headless::AtFrame(2, [] { headless::KeyDown(13); });
-  headless::AtFrame(8, [] {
-    EXPECT_EQ(StartLatch, 1);
+  headless::AtMs(3000, [] { headless::KeyUp(13); });
+  headless::AtMs(3200, [] { headless::KeyDown(27); });
+  headless::AtMs(3300, [] { headless::KeyUp(27); });
+  headless::AtMs(3500, [] {
     EXPECT_EQ(PauseState, 0);
     EXPECT_EQ(plat::MouseX(), static_cast<float>(W));
     EXPECT_EQ(plat::MouseY(), static_cast<float>(H));
     headless::KeyDown(27);
   });
   // Should Escape fail to leave, the window's close ends the run instead.
-  headless::AtFrame(30, [] { headless::RequestClose(); });
+  headless::AtMs(6000, [] { headless::RequestClose(); });
   EXPECT_EQ(headless::RunUntilExit(RunTitleLoop), -1);
-  EXPECT_LE(headless::Frame(), 10);
+  EXPECT_LE(headless::ClockMs(), 3600u);
   int cues = 0;
   float rate = 0;
   for (const headless::AudioOp& op : headless::AudioOps()) {

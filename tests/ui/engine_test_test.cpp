@@ -97,4 +97,37 @@ TEST_F(EngineTestRun, FrameSkipAlreadyOnAimsFor30) {
   EXPECT_GE(DrawLimits[1], 1000);
 }
 
+// A frame of 315 ms where the others take 15: the last frame of the load
+// step of 3000 sprites (frames 71 to 78), and again the last one of its
+// second measurement (79 to 86). One stall has the step measured once more
+// and the test holds all the way; a stall in the second measurement counts.
+TEST_F(EngineTestRun, AStalledFrameHasItsStepMeasuredOnceMore) {
+  struct Case {
+    std::vector<int> stalledFrames;
+    std::vector<std::string> results;
+    int frames;
+  };
+  const Case cases[] = {
+      {{78}, Results(60, 8000, 8000, 4000), 350 + 8},
+      {{78, 86}, Results(60, 1000, 1000, 500), 30 + 6 * 8 + 8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.frames);
+    headless::Reset();
+    ResetEngineTables();
+    ASSERT_TRUE(plat::OpenDisplay(640, 480, 0, 60, 0));
+    plat::SetVirtualResolution(W, H);
+    LogStream = plat::CreateWriteStream("engine.txt");
+    for (int f : c.stalledFrames) {
+      headless::AtFrame(f - 1, [] { headless::SetFrameCost(300); });
+      headless::AtFrame(f, [] { headless::SetFrameCost(0); });
+    }
+    std::vector<std::string> log = Run(0);
+    ASSERT_GE(log.size(), 11u);
+    EXPECT_EQ(std::vector<std::string>(log.begin() + 3, log.begin() + 11), c.results);
+    EXPECT_EQ(headless::Frame(), c.frames);
+    EXPECT_EQ(Settings[7], 0);
+  }
+}
+
 }  // namespace

@@ -1,0 +1,240 @@
+// Whole games through the headless platform: the pictures, the end screen,
+// name entry and the record kept.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "audio/sfx.h"
+#include "config/controls.h"
+#include "config/setup_file.h"
+#include "core/assets.h"
+#include "core/display_state.h"
+#include "core/game_folder.h"
+#include "game/game_loop.h"
+#include "game/level.h"
+#include "game/movement.h"
+#include "game/playfield.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/headless.h"
+#include "scores/name_entry.h"
+#include "scores/score_file.h"
+#include "scores/scramble.h"
+#include "support/engine_state.h"
+#include "support/level_fixture.h"
+#include "support/sandbox.h"
+#include "ui/draw.h"
+#include "ui/frame.h"
+#include "ui/popups.h"
+
+namespace {
+
+constexpr std::uint32_t Yellow = 0xFFFF00, White = 0xFFFFFF, Red = 0xFF0000;
+
+class GamePlay : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::ChangeDir(sb.FilesPath(GameFolder()));
+    ResetEngineTables();
+    StoreDefaultBindings();
+    ResetSfxTables();
+    ResetScoreLists();
+    BuildDefaultKey();
+    ASSERT_TRUE(plat::OpenDisplay(1280, 960, 0, 60, 0));
+    plat::SetVirtualResolution(W, H);
+    plat::SetAutoMidHandle(true);
+    TileSheet = plat::LoadAnimImage("gfxa.png", 128, 128, 0, 16, plat::ImageMasked);
+    FlameSheet = plat::LoadAnimImage("flames.png", 128, 128, 0, 16, plat::ImageMasked);
+    PauseState = 1;
+    PlayerName.clear();
+  }
+  void Levels(const std::string& text) { sb.Write(GameFolder() + "level.dat", text); }
+  // Pixels of one colour (give or take the text's smoothing) in a
+  // rectangle of the screen.
+  static int Count(std::uint32_t colour, int x, int y, int w, int h) {
+    auto near = [](std::uint32_t a, std::uint32_t b, int shift) {
+      int d = static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF);
+      return d > -16 && d < 16;
+    };
+    int n = 0;
+    for (int j = y; j < y + h; j++)
+      for (int i = x; i < x + w; i++) {
+        std::uint32_t p = headless::PixelAt(static_cast<float>(i), static_cast<float>(j));
+        n += near(p, colour, 16) && near(p, colour, 8) && near(p, colour, 0);
+      }
+    return n;
+  }
+  // Counts the end texts' colours once the end screen is up (frame n).
+  void WatchEndScreen(int n) {
+    headless::AtFrame(n, [this] {
+      gameOverYellow = Count(Yellow, W / 2 - 150, H / 2 - 30, 300, 60);
+      gameOverWhite = Count(White, W / 2 - 150, H / 2 - 30, 300, 60);
+      reasonWhite = Count(White, W / 2 - 150, H / 2 + 85, 300, 30);
+      reasonRed = Count(Red, W / 2 - 150, H / 2 + 85, 300, 30);
+    });
+  }
+  // Confirms the name typed once name entry runs.
+  void TypeName(const std::string& typed, int atFrame) {
+    headless::AtFrame(atFrame, [typed] { headless::TypeText(typed); });
+    headless::AtFrame(atFrame + 3, [] { headless::TapKey(13); });
+  }
+  int gameOverYellow = 0, gameOverWhite = 0, reasonWhite = 0, reasonRed = 0;
+  Sandbox sb{true};
+};
+
+TEST_F(GamePlay, EmptyLevelFileEndsCompleteAndKeepsTheRecord) {
+  Levels("");
+  WatchEndScreen(2);
+  TypeName("Ann", 3);
+  PlayGame();
+  EXPECT_GT(gameOverYellow, 0);
+  EXPECT_GT(gameOverWhite, 0);  // the outer rim
+  EXPECT_GT(reasonWhite, 0);    // "COMPLETE!!"
+  EXPECT_EQ(reasonRed, 0);
+  EXPECT_EQ(PauseState, 0);
+  ASSERT_EQ(LocalScores.size(), 1u);
+  const Scores& r = LocalScores.front();
+  EXPECT_EQ(r.Name, "Ann");
+  EXPECT_EQ(r.Score, 0);
+  EXPECT_EQ(r.Quit, 0);
+  EXPECT_EQ(r.Level + r.GameMode + r.GameFlags + r.Badges, 0);
+  for (int b : r.Best) EXPECT_EQ(b, 0);
+  EXPECT_GT(r.Timestamp, 0);
+}
+
+TEST_F(GamePlay, NoHealthLeftShowsDeadAndTheScore) {
+  Levels(LevelFile({BoxLevel({{1, "1200000000000001"}})}));
+  headless::AtFrame(1, [] {
+    AwardPoints(70, 100, 100, 255, 255, 0);
+    Health = 0;
+  });
+  WatchEndScreen(3);
+  TypeName("x", 4);
+  PlayGame();
+  EXPECT_EQ(EndReason, EndDead);
+  EXPECT_GT(reasonRed, 0);
+  EXPECT_EQ(reasonWhite, 0);
+  ASSERT_EQ(LocalScores.size(), 1u);
+  EXPECT_EQ(LocalScores.front().Score, 70);
+}
+
+// Closing the window while the end screen stands still saves the game's
+// record with the settings.
+TEST_F(GamePlay, ClosingDuringTheEndWaitKeepsTheRecord) {
+  Levels("");
+  PlayerName = "Bo";
+  headless::AtFrame(2, [] {
+    std::uint32_t t = headless::ClockMs();
+    headless::AtMs(t + 500, [] { headless::RequestClose(); });
+    // The closing page waits for a key.
+    for (std::uint32_t k = t + 600; k < t + 20000; k += 300) headless::AtMs(k, [] { headless::TapKey(27); });
+  });
+  EXPECT_EQ(headless::RunUntilExit(PlayGame), 0);
+  plat::ChangeDir(sb.FilesPath(GameFolder()));
+  ResetScoreLists();
+  EXPECT_EQ(LoadScores(), 1);
+  EXPECT_EQ(LocalScores.front().Name, "Bo");
+}
+
+TEST_F(GamePlay, PlayerColourFollowsHealth) {
+  Levels(LevelFile({BoxLevel({{1, "1200000000000001"}})}));
+  StartGame();
+  auto drawn = [](int health, int hurt) {
+    Health = health;
+    HurtTimer = hurt;
+    BeginFrame(1);
+    ComputePlayfield();
+    ResetDrawState();
+    DrawPlayer();
+    int green = 0, any = 0;
+    for (int y = CellY(17); y < CellY(18); y += 2)
+      for (int x = CellX(7); x < CellX(8); x += 2) {
+        std::uint32_t p = headless::PixelAt(static_cast<float>(x), static_cast<float>(y));
+        any += p != 0;
+        green += (p >> 8 & 0xFF) != 0;
+      }
+    EXPECT_GT(any, 0);
+    return green;
+  };
+  EXPECT_GT(drawn(5, 0), 0);
+  EXPECT_EQ(drawn(3, 0), 0);  // (255, 0, 255)
+  EXPECT_EQ(EndReason, 0);
+  drawn(0, 0);
+  EXPECT_EQ(EndReason, EndDead);
+}
+
+TEST_F(GamePlay, PlayfieldGeometryAt1280By960) {
+  SetCellScales();
+  ComputePlayfield();
+  EXPECT_NEAR(CellScaleX, 0.526f, 0.001f);
+  EXPECT_NEAR(CellScaleY, 0.341f, 0.001f);
+  EXPECT_EQ(PlayfieldLeft, 101);
+  EXPECT_EQ(PlayfieldTop, 87);
+  EXPECT_EQ(CellX(16) - CellX(0), 1077);  // 2048 of 2432 units across
+}
+
+TEST_F(GamePlay, FlamesRiseFifteenFramesAndAreRemovedInTheWalk) {
+  Levels(LevelFile({BoxLevel({{1, "1200000000000001"}, {5, "1000880000000001"}})}));
+  StartGame();
+  ComputePlayfield();
+  DrawCells(true);
+  ASSERT_EQ(FlameList.size(), 2u);
+  float y0 = FlameList.front().y;
+  for (int i = 0; i < 14; i++) UpdateFlames();
+  EXPECT_EQ(FlameList.size(), 2u);
+  EXPECT_LT(FlameList.front().y, y0 - 14 * 1.5f + 0.01f);
+  DrawCells(true);  // two new ones in front
+  UpdateFlames();   // the two old ones go, the walk goes on to the end
+  ASSERT_EQ(FlameList.size(), 2u);
+  EXPECT_NEAR(FlameList.front().s, 0.75f, 1e-5f);
+  EXPECT_NEAR(FlameList.back().s, 0.75f, 1e-5f);
+}
+
+struct NameCase {
+  const char* start;
+  std::string typed;
+  int backspaces;
+  const char* result;
+};
+
+TEST_F(GamePlay, NameEntryKeepsNamesTheScoreFileCanHold) {
+  const NameCase cases[] = {
+      {"", "Ann", 0, "Ann"},
+      {"Player", "", 0, "Player"},
+      {"", "a|b\x01" "c", 0, "abc"},                       // no bar, no control codes
+      {"", std::string(30, 'x'), 0, "xxxxxxxxxxxxxxxxxxxxxxxx"},  // 24 at most
+      {"Ab", "", 1, "A"},
+      {"A", "", 1, ""},
+      {"", "", 1, ""},
+  };
+  for (const NameCase& c : cases) {
+    SCOPED_TRACE(c.typed);
+    PlayerName = c.start;
+    int f = headless::Frame();
+    for (size_t i = 0; i < c.typed.size(); i++)
+      headless::AtFrame(f + 1 + static_cast<int>(i), [ch = c.typed[i]] { headless::TypeText(std::string(1, ch)); });
+    int after = f + 2 + static_cast<int>(c.typed.size());
+    for (int i = 0; i < c.backspaces; i++) headless::AtFrame(after + 2 * i, [] { headless::TapKey(8); });
+    headless::AtFrame(after + 2 * c.backspaces + 2, [] { headless::TapKey(13); });
+    EnterName();
+    EXPECT_EQ(PlayerName, c.result);
+  }
+}
+
+// Return still held as the game ends does not confirm the name: it must be
+// let go first.
+TEST_F(GamePlay, ReturnHeldIntoNameEntryMustBeReleasedFirst) {
+  PlayerName = "";
+  headless::KeyDown(13);
+  std::uint32_t t = headless::ClockMs();
+  headless::AtMs(t + 400, [] { headless::KeyUp(13); });
+  headless::AtMs(t + 450, [] {
+    headless::AtFrame(headless::Frame() + 2, [] { headless::TypeText("Z"); });
+    headless::AtFrame(headless::Frame() + 4, [] { headless::TapKey(13); });
+  });
+  EnterName();
+  EXPECT_EQ(PlayerName, "Z");
+}
+
+}  // namespace
