@@ -28,12 +28,6 @@ constexpr DefaultSetting SettingDefaults[] = {
 
 constexpr const char* EngineLines[3] = {"GFX Engine = OpenGL", "GFX Engine = DX9", "GFX Engine = DX7"};
 
-// The absolute value as the file's numbers are read; the most negative
-// number has none and wraps onto itself.
-int AbsInt(std::int32_t v) {
-  return v < 0 ? static_cast<int>(0u - static_cast<std::uint32_t>(v)) : v;
-}
-
 std::string DriverName(int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= AudioDriverNames.size()) return "";
   return AudioDriverNames[static_cast<std::size_t>(index)];
@@ -61,24 +55,24 @@ void ApplyLine(const std::string& line) {
       LogLine("\tDirectX 7 Mode");
     }
   } else if (key == "WIDTH") {
-    Settings[setting::Width] = AbsInt(ParseInt(value));
+    Settings[setting::Width] = AbsoluteValue(ParseInt(value));
   } else if (key == "HEIGHT") {
-    Settings[setting::Height] = AbsInt(ParseInt(value));
+    Settings[setting::Height] = AbsoluteValue(ParseInt(value));
   } else if (key == "ESS") {
     // Deliberately only the key counts: ESS=0 switches it on too, and
     // existing files rely on that.
     Settings[setting::FrameSkip] = 1;
     LogLine("\tAssuming Emergency Slow System values.");
   } else if (key == "KEY") {
-    int slot = AbsInt(ParseInt(FieldOf(value, ",", 1)));
-    int code = AbsInt(ParseInt(FieldOf(value, ",", 2)));
+    int slot = AbsoluteValue(ParseInt(FieldOf(value, ",", 1)));
+    int code = AbsoluteValue(ParseInt(FieldOf(value, ",", 2)));
     if (slot >= 0 && slot <= 99) Bindings[slot] = code;
   } else if (key == "MASTER") {
-    Settings[setting::Master] = AbsInt(ParseInt(value));
+    Settings[setting::Master] = AbsoluteValue(ParseInt(value));
   } else if (key == "SOUND") {
-    Settings[setting::Sound] = AbsInt(ParseInt(value));
+    Settings[setting::Sound] = AbsoluteValue(ParseInt(value));
   } else if (key == "MUSIC") {
-    Settings[setting::Music] = AbsInt(ParseInt(value));
+    Settings[setting::Music] = AbsoluteValue(ParseInt(value));
   }
 }
 
@@ -97,7 +91,12 @@ void ReadSetupFile() {
   // A file that is there but cannot be read leaves the settings as they are.
   if (!plat::ReadFile("Setup.ini", data)) return;
   LogLine("\tReading Setup File");
-  for (const std::string& line : SplitLines(data)) ApplyLine(line);
+  ApplySetupText(data);
+}
+
+void ApplySetupText(const std::string& data) {
+  std::string line;
+  for (std::size_t pos = 0; NextLine(data, pos, line);) ApplyLine(line);
 }
 
 void ChooseAudioDriver() {

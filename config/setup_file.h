@@ -31,6 +31,9 @@ void StoreDefaultSettings();
 // Reads Setup.ini of the current folder (Files/) into Settings and Bindings.
 void ReadSetupFile();
 
+// Applies the lines of a set-up file's text, as ReadSetupFile does.
+void ApplySetupText(const std::string& data);
+
 // Picks the audio driver when the file named none, and makes it current.
 void ChooseAudioDriver();
 

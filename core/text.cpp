@@ -1,5 +1,7 @@
 #include "core/text.h"
 
+#include <cstdint>
+
 namespace {
 bool IsSpace(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
 
@@ -96,24 +98,29 @@ std::string FieldOf(const std::string& text, const std::string& separator, int n
 std::int32_t ParseInt(const std::string& text) { return ParseIntOf<std::int32_t>(text); }
 std::int64_t ParseInt64(const std::string& text) { return ParseIntOf<std::int64_t>(text); }
 
+std::int32_t AbsoluteValue(std::int32_t v) {
+  if (v == INT32_MIN) return INT32_MAX;
+  return v < 0 ? -v : v;
+}
+
+bool NextLine(const std::string& data, std::size_t& pos, std::string& line) {
+  // pos just past the data marks a last line that ran to the end of it; an
+  // empty text still has its one empty line to give.
+  if (pos > data.size() || (pos == data.size() && pos != 0)) return false;
+  line.clear();
+  while (pos < data.size()) {
+    char c = data[pos++];
+    if (c == '\n' || c == '\0') return true;
+    if (c != '\r') line += c;
+  }
+  pos = data.size() + 1;
+  return true;
+}
+
 std::vector<std::string> SplitLines(const std::string& data) {
   std::vector<std::string> lines;
   std::string line;
-  std::size_t i = 0;
-  for (;;) {
-    if (i >= data.size()) {
-      lines.push_back(line);
-      break;
-    }
-    char c = data[i++];
-    if (c == '\n' || c == '\0') {
-      lines.push_back(line);
-      line.clear();
-      if (i >= data.size()) break;
-    } else if (c != '\r') {
-      line += c;
-    }
-  }
+  for (std::size_t pos = 0; NextLine(data, pos, line);) lines.push_back(line);
   return lines;
 }
 

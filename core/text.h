@@ -32,9 +32,19 @@ std::string FieldOf(const std::string& text, const std::string& separator, int n
 std::int32_t ParseInt(const std::string& text);
 std::int64_t ParseInt64(const std::string& text);
 
-// Splits file data into lines: a line ends at a line feed, a zero byte or
-// the end of the data, and carriage returns are dropped. Empty data is one
-// empty line, as is anything after the last line end.
+// The absolute value, as every number the files keep non-negative is read.
+// The most negative number has no positive twin and becomes the largest
+// positive one, so a read value is never negative.
+std::int32_t AbsoluteValue(std::int32_t v);
+
+// File data as lines: a line ends at a line feed, a zero byte or the end of
+// the data, and carriage returns are dropped. Empty data is one empty line;
+// nothing follows a last line end.
+// NextLine puts the line starting at pos into line and moves pos past it;
+// false once the data is used up. Start with pos 0. Readers of files walk
+// the lines this way, holding one line at a time.
+bool NextLine(const std::string& data, std::size_t& pos, std::string& line);
+// Every line at once, for short texts.
 std::vector<std::string> SplitLines(const std::string& data);
 
 // Joins lines into file data, each ending in CR LF.

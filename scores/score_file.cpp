@@ -1,6 +1,5 @@
 #include "scores/score_file.h"
 
-#include <climits>
 #include <vector>
 
 #include "core/text.h"
@@ -19,13 +18,6 @@ int TableFlags = 0;
 namespace {
 
 constexpr const char* Bar = "|";
-
-// The file keeps 32-bit fields as their absolute value. The one value
-// without a positive counterpart becomes the largest positive one.
-std::int32_t Absolute(std::int32_t v) {
-  if (v == INT32_MIN) return INT32_MAX;
-  return v < 0 ? -v : v;
-}
 
 // A name holding "|" or the marker would split into the wrong fields on
 // reload and shift every number after it. Such a name is written with each
@@ -74,14 +66,14 @@ Scores RecordFromText(const std::string& recordLine, const std::string& bestsLin
   Scores r;
   r.Score = ParseInt64(FieldOf(recordLine, Bar, 1));
   r.Name = Trim(FieldOf(recordLine, Bar, 2));
-  r.Badges = Absolute(ParseInt(FieldOf(recordLine, Bar, 3)));
+  r.Badges = AbsoluteValue(ParseInt(FieldOf(recordLine, Bar, 3)));
   r.Timestamp = ParseInt64(FieldOf(recordLine, Bar, 4));
-  r.Level = Absolute(ParseInt(FieldOf(recordLine, Bar, 5)));
-  r.GameMode = Absolute(ParseInt(FieldOf(recordLine, Bar, 6)));
-  r.GameFlags = Absolute(ParseInt(FieldOf(recordLine, Bar, 7)));
-  r.Quit = Absolute(ParseInt(FieldOf(recordLine, Bar, 8)));
+  r.Level = AbsoluteValue(ParseInt(FieldOf(recordLine, Bar, 5)));
+  r.GameMode = AbsoluteValue(ParseInt(FieldOf(recordLine, Bar, 6)));
+  r.GameFlags = AbsoluteValue(ParseInt(FieldOf(recordLine, Bar, 7)));
+  r.Quit = AbsoluteValue(ParseInt(FieldOf(recordLine, Bar, 8)));
   for (int i = 1; i <= 30; i++)
-    r.Best[static_cast<std::size_t>(i)] = Absolute(ParseInt(FieldOf(bestsLine, Bar, i)));
+    r.Best[static_cast<std::size_t>(i)] = AbsoluteValue(ParseInt(FieldOf(bestsLine, Bar, i)));
   return r;
 }
 
@@ -90,24 +82,29 @@ int LoadScores() {
   // No file keeps everything as it is; so does one that cannot be read (a
   // folder of that name, no permission), rather than wiping the lists.
   if (plat::FileType(ScoreFileName) == 0 || !plat::ReadFile(ScoreFileName, data)) return 0;
-  const std::vector<std::string> lines = SplitLines(data);
+  return ReadScoreText(data);
+}
 
+int ReadScoreText(const std::string& data) {
+  std::size_t pos = 0;
+  std::string line;
+  NextLine(data, pos, line);
   // A damaged account line unscrambles to "XXX", which has no separator:
   // both fields read as "XXX", the same sign of a lost account as anywhere.
-  const std::string account = Unscramble(lines[0], GameCode);
+  const std::string account = Unscramble(line, GameCode);
   UserName = FieldOf(account, Bar, 1);
   UserPassword = FieldOf(account, Bar, 2);
 
   LocalScores.clear();
   int count = 0;
-  for (std::size_t i = 1; i < lines.size(); i++) {
+  while (NextLine(data, pos, line)) {
     // A damaged line unscrambles to "XXX", which holds no "|". Lines of one
     // or two characters are unscrambled too (and so refused) rather than
     // taken as plain text, where "||" would make an all-zero record.
-    const std::string line = Unscramble(lines[i], "");
-    const std::string fields = FieldOf(line, BestsMarker, 1);
+    const std::string text = Unscramble(line, "");
+    const std::string fields = FieldOf(text, BestsMarker, 1);
     if (Find(fields, Bar) == 0) continue;
-    Scores record = RecordFromText(fields, FieldOf(line, BestsMarker, 2));
+    Scores record = RecordFromText(fields, FieldOf(text, BestsMarker, 2));
     if (++count == 1) PlayerName = record.Name;
     LocalScores.push_back(std::move(record));
   }
@@ -117,7 +114,7 @@ int LoadScores() {
   return count;
 }
 
-bool SaveScores() {
+std::string ScoreFileText() {
   std::vector<std::string> lines;
   lines.push_back(Scramble(UserName + Bar + UserPassword, GameCode));
   SortScores(LocalScores);
@@ -126,9 +123,13 @@ bool SaveScores() {
     if (r.GameMode < 0) continue;
     lines.push_back(Scramble(RecordLine(r) + BestsMarker + BestsLine(r), ""));
   }
+  return JoinLines(lines);
+}
+
+bool SaveScores() {
   // Written beside the old file and renamed over it, so a crash or a full
   // disk mid-write leaves the previous scores in place.
-  return plat::WriteFileAtomic(ScoreFileName, JoinLines(lines));
+  return plat::WriteFileAtomic(ScoreFileName, ScoreFileText());
 }
 
 void ResetScoreLists() {

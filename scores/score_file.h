@@ -73,8 +73,12 @@ Scores RecordFromText(const std::string& recordLine, const std::string& bestsLin
 // and PlayerName; returns the number of records read. Without a readable
 // file nothing changes.
 int LoadScores();
+// The same from the file's bytes.
+int ReadScoreText(const std::string& data);
 // Writes the account and LocalScores to the score file of the current
 // folder; false (with the old file untouched) when it could not be written.
 bool SaveScores();
+// The bytes SaveScores writes (sorting LocalScores first).
+std::string ScoreFileText();
 // Empty lists and account, "Player", table 0, as start-up makes them.
 void ResetScoreLists();

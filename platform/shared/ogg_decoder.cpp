@@ -10,10 +10,6 @@ namespace plat {
 
 namespace {
 
-// About 25 minutes of 44.1 kHz stereo; a stream that decodes longer is cut
-// there rather than exhausting memory.
-constexpr std::size_t MaxSamples = std::size_t(1) << 27;
-
 struct Reader {
   const std::string* bytes;
   std::size_t pos;
@@ -65,9 +61,21 @@ bool DecodeOgg(const std::string& bytes, SoundData& out) {
       // A chained stream may change its layout; the sound keeps the first.
       vorbis_info* now = ov_info(&vf, section);
       if (!now || now->channels != out.channels) break;
-      for (long i = 0; i < n; i++)
-        for (int c = 0; c < out.channels; c++) out.samples.push_back(pcm[c][i]);
-      if (out.samples.size() >= MaxSamples) break;
+      // The cap is checked before the buffer grows: a small file can claim
+      // hours of audio, and the sound is cut where the cap falls.
+      const std::size_t channels = static_cast<std::size_t>(out.channels);
+      const std::size_t room = (MaxSoundSamples - out.samples.size()) / channels;
+      const std::size_t frames = static_cast<std::size_t>(n) < room ? static_cast<std::size_t>(n) : room;
+      const std::size_t need = out.samples.size() + frames * channels;
+      if (need > out.samples.capacity()) {
+        // Doubling as a vector would, but never past the cap.
+        std::size_t grow = out.samples.capacity() * 2;
+        if (grow < need) grow = need;
+        out.samples.reserve(grow < MaxSoundSamples ? grow : MaxSoundSamples);
+      }
+      for (std::size_t i = 0; i < frames; i++)
+        for (std::size_t c = 0; c < channels; c++) out.samples.push_back(pcm[c][i]);
+      if (frames < static_cast<std::size_t>(n)) break;
     }
     ok = out.Frames() > 0;
   }

@@ -4,9 +4,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <png.h>
 
-#include <csetjmp>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -15,6 +13,7 @@
 
 #include "platform/display.h"
 #include "platform/files.h"
+#include "platform/shared/png_codec.h"
 
 namespace {
 
@@ -59,7 +58,7 @@ struct Glyph {
   int ax = 0, ay = 0;  // position in the atlas
 };
 
-struct FontEntry {
+struct FontFields {
   bool live = false;
   std::string bytes;  // FreeType reads the face from here while it lives
   FT_Face face = nullptr;
@@ -70,6 +69,20 @@ struct FontEntry {
   SDL_Texture* tex = nullptr;
   bool dirty = false;
   int penX = 1, penY = 1, rowH = 0;
+};
+struct FontEntry : FontFields {
+  FontEntry() = default;
+  FontEntry(const FontEntry&) = delete;
+  FontEntry& operator=(const FontEntry&) = delete;
+  // The atlas and the face are plain memory and go with the entry, also when
+  // the program ends; the atlas texture belongs to the renderer (Detach).
+  ~FontEntry() { FreeMemory(); }
+  void FreeMemory() {
+    if (atlas) SDL_FreeSurface(atlas);
+    if (face) FT_Done_Face(face);
+    atlas = nullptr;
+    face = nullptr;
+  }
 };
 std::vector<std::unique_ptr<FontEntry>> Fonts;
 FontEntry DefaultFont;
@@ -365,28 +378,6 @@ ImageEntry* ImageOf(plat::ImageId id) {
   return e->tex ? e : nullptr;
 }
 
-// Decodes a PNG into 0xAARRGGBB pixels; false for anything libpng refuses.
-bool DecodePng(const std::string& bytes, std::vector<Uint32>& px, int& w, int& h) {
-  png_image img;
-  std::memset(&img, 0, sizeof img);
-  img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) return false;
-  // A damaged header must not make us allocate gigabytes.
-  if (img.width == 0 || img.height == 0 || img.width > 16384 || img.height > 16384) {
-    png_image_free(&img);
-    return false;
-  }
-  img.format = PNG_FORMAT_BGRA;  // 0xAARRGGBB words on a little-endian machine
-  w = static_cast<int>(img.width);
-  h = static_cast<int>(img.height);
-  px.assign(static_cast<std::size_t>(w) * h, 0);
-  if (!png_image_finish_read(&img, nullptr, px.data(), 0, nullptr)) {
-    png_image_free(&img);
-    return false;
-  }
-  return true;
-}
-
 plat::ImageId NewImage(const std::vector<Uint32>& px, int w, int h, int frameW, int frameH, int first, int count,
                        int flags) {
   if (!Ren || w <= 0 || h <= 0 || frameW <= 0 || frameH <= 0 || frameW > w || frameH > h || first < 0 ||
@@ -424,7 +415,14 @@ plat::ImageId LoadImageFile(const std::string& path, int frameW, int frameH, int
   if (!plat::ReadFile(path, bytes)) return 0;
   std::vector<Uint32> px;
   int w = 0, h = 0;
-  if (!DecodePng(bytes, px, w, h)) return 0;
+  // Nothing larger than the renderer can hold as one texture is decoded.
+  int maxSide = plat::MaxImageSide;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(Ren, &info) == 0) {
+    if (info.max_texture_width > 0 && info.max_texture_width < maxSide) maxSide = info.max_texture_width;
+    if (info.max_texture_height > 0 && info.max_texture_height < maxSide) maxSide = info.max_texture_height;
+  }
+  if (!plat::DecodePng(bytes, px, w, h, maxSide)) return 0;
   if (flags & plat::ImageMasked)
     for (Uint32& p : px)
       if ((p & 0x00FFFFFFu) == 0) p = 0;
@@ -471,9 +469,8 @@ void CloseFace(FontEntry& f) {
     Unmade(f.tex);
     SDL_DestroyTexture(f.tex);
   }
-  if (f.atlas) SDL_FreeSurface(f.atlas);
-  if (f.face) FT_Done_Face(f.face);
-  f = FontEntry();
+  f.FreeMemory();
+  static_cast<FontFields&>(f) = FontFields();
 }
 
 FontEntry* FontOf(plat::FontId id) {
@@ -908,41 +905,9 @@ ImageId GrabBackBuffer() {
   return NewImage(px, w, h, w, h, 0, 1, ImageFiltered);
 }
 
-namespace {
-void PngError(png_structp png, png_const_charp) { std::longjmp(*static_cast<std::jmp_buf*>(png_get_error_ptr(png)), 1); }
-void PngWarning(png_structp, png_const_charp) {}
-void PngAppend(png_structp png, png_bytep data, png_size_t length) {
-  static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
-}
-}  // namespace
-
 bool SavePng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height) {
-  if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height) return false;
-  std::vector<png_byte> rgb(static_cast<std::size_t>(width) * height * 3);
-  for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; i++) {
-    rgb[i * 3] = static_cast<png_byte>(pixels[i] >> 16);
-    rgb[i * 3 + 1] = static_cast<png_byte>(pixels[i] >> 8);
-    rgb[i * 3 + 2] = static_cast<png_byte>(pixels[i]);
-  }
-  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-  for (int y = 0; y < height; y++) rows[static_cast<std::size_t>(y)] = &rgb[static_cast<std::size_t>(y) * width * 3];
   std::string out;
-  std::jmp_buf jb;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &jb, PngError, PngWarning);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  volatile bool ok = false;
-  if (png && info && setjmp(jb) == 0) {
-    png_set_write_fn(png, &out, PngAppend, nullptr);
-    png_set_compression_level(png, 9);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8, PNG_COLOR_TYPE_RGB,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    png_write_image(png, rows.data());
-    png_write_end(png, nullptr);
-    ok = true;
-  }
-  png_destroy_write_struct(&png, info ? &info : nullptr);
-  return ok && plat::WriteFileAtomic(path, out);
+  return EncodePng(pixels, width, height, out) && plat::WriteFileAtomic(path, out);
 }
 
 }  // namespace plat

@@ -19,6 +19,11 @@ struct SoundData {
 };
 using SoundRef = std::shared_ptr<const SoundData>;
 
+// The most samples a sound may hold: over six minutes of 44.1 kHz stereo,
+// far past any sound the game plays. Longer sounds are cut there, so no
+// file can make a decoder exhaust memory.
+constexpr std::size_t MaxSoundSamples = std::size_t(1) << 25;
+
 // Decoders: true with out filled when the bytes hold a sound they accept,
 // with at least one frame.
 bool DecodeWav(const std::string& bytes, SoundData& out);

@@ -58,6 +58,8 @@ bool DecodeWav(const std::string& b, SoundData& out) {
 
   std::size_t frames = data.size / blockAlign;
   if (frames == 0) return false;
+  // As long as any sound may be; the rest is cut.
+  if (frames > MaxSoundSamples / channels) frames = MaxSoundSamples / channels;
   out.rate = static_cast<int>(rate);
   out.channels = static_cast<int>(channels);
   out.samples.resize(frames * channels);

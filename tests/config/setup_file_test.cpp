@@ -50,6 +50,8 @@ TEST_F(SetupFileTest, EachKeyAppliesAsTheFileMeansIt) {
       // A line without "=" has itself as its second field: the key reads its own name.
       {"Width", 5, 0},
       {"Width=99999999999", 5, 1215752191},
+      // The most negative number has no positive twin: the largest positive one stands in.
+      {"Master = -2147483648", 11, 2147483647},
   };
   for (const LineCase& c : cases) {
     StoreDefaultSettings();
@@ -59,8 +61,9 @@ TEST_F(SetupFileTest, EachKeyAppliesAsTheFileMeansIt) {
 }
 
 TEST_F(SetupFileTest, KeyLinesBindSlotsByAbsoluteValue) {
-  ReadBytes("Key=0,87\r\nKey=100,87\r\nKey=-3,65\nKey=99,$20\nKey=7\n");
+  ReadBytes("Key=0,87\r\nKey=100,87\r\nKey=-3,65\nKey=99,$20\nKey=7\nKey=-2147483648,5\nKey=1,-2147483648\n");
   EXPECT_EQ(Bindings[0], 87);
+  EXPECT_EQ(Bindings[1], 2147483647);
   EXPECT_EQ(Bindings[3], 65);
   EXPECT_EQ(Bindings[99], 32);
   EXPECT_EQ(Bindings[100], 0);
