@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "config/controls.h"
+#include "core/data_folders.h"
 #include "core/game_folder.h"
 #include "core/log.h"
 #include "core/text.h"
@@ -86,10 +87,11 @@ void StoreDefaultSettings() {
 
 void ReadSetupFile() {
   DriverGiven = false;
-  if (plat::FileType("Setup.ini") != 1) return;
+  const std::string path = DataPath("Setup.ini");
+  if (plat::FileType(path) != 1) return;
   std::string data;
   // A file that is there but cannot be read leaves the settings as they are.
-  if (!plat::ReadFile("Setup.ini", data)) return;
+  if (!plat::ReadFile(path, data)) return;
   LogLine("\tReading Setup File");
   ApplySetupText(data);
 }
@@ -155,10 +157,10 @@ std::string SetupFileText() {
 }
 
 void SaveSetup() {
-  plat::ChangeDir("..");
-  // Written whole to a temporary file and renamed over the old one, so a
-  // crash or a full disk never leaves a truncated Setup.ini behind. A
-  // failure keeps the old file and the settings in memory.
-  plat::WriteFileAtomic("Setup.ini", SetupFileText());
-  plat::ChangeDir(GameFolder());
+  // Named from the data tree rather than by going up from the game folder,
+  // which would land elsewhere when the game folder is missing. Written
+  // whole to a temporary file and renamed over the old one, so a crash or a
+  // full disk never leaves a truncated Setup.ini behind. A failure keeps the
+  // old file and the settings in memory.
+  plat::WriteFileAtomic(DataPath("Setup.ini"), SetupFileText());
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/data_folders.h"
 #include "core/text.h"
 #include "platform/files.h"
 #include "scores/scramble.h"
@@ -81,7 +82,8 @@ int LoadScores() {
   std::string data;
   // No file keeps everything as it is; so does one that cannot be read (a
   // folder of that name, no permission), rather than wiping the lists.
-  if (plat::FileType(ScoreFileName) == 0 || !plat::ReadFile(ScoreFileName, data)) return 0;
+  const std::string path = GamePath(ScoreFileName);
+  if (plat::FileType(path) == 0 || !plat::ReadFile(path, data)) return 0;
   return ReadScoreText(data);
 }
 
@@ -129,7 +131,7 @@ std::string ScoreFileText() {
 bool SaveScores() {
   // Written beside the old file and renamed over it, so a crash or a full
   // disk mid-write leaves the previous scores in place.
-  return plat::WriteFileAtomic(ScoreFileName, ScoreFileText());
+  return plat::WriteFileAtomic(GamePath(ScoreFileName), ScoreFileText());
 }
 
 void ResetScoreLists() {

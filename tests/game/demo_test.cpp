@@ -159,32 +159,34 @@ TEST(DemoFile, DamagedFilesAreRefusedWithTheirLine) {
   EXPECT_EQ(d.endFrame, 9);
 }
 
-TEST(DemoFile, CommandLineTakesRecordAndPlayOnly) {
+TEST(DemoFile, CommandLineOptionsReadyTheRun) {
   Sandbox sb;
   struct Case {
-    std::vector<const char*> args;
+    std::vector<std::string> args;
     bool ok;
     const char* says;
   };
   sb.Write("good.demo", "ZORVEL-DEMO 1 00000000\r\n");
   sb.Write("bad.demo", "ZORVEL-DEMO 1 00000000\r\n1 2 3\r\n");
   const Case cases[] = {
-      {{"zorvel"}, true, ""},
-      {{"zorvel", "--play", "Files/good.demo"}, true, ""},
-      {{"zorvel", "--record", "Files/new.demo"}, true, ""},
-      {{"zorvel", "--play"}, false, "--play needs a file name"},
-      {{"zorvel", "--play", "Files/missing.demo"}, false, "cannot read the demo file"},
-      {{"zorvel", "--play", "Files/bad.demo"}, false, "bad.demo: line 2"},
-      {{"zorvel", "--fast"}, false, "unknown option --fast"},
+      {{}, true, ""},
+      {{"--play", "Files/good.demo"}, true, ""},
+      {{"--record=Files/new.demo"}, true, ""},
+      {{"--play", "Files/missing.demo"}, false, "cannot read the demo file"},
+      {{"--play", "Files/bad.demo"}, false, "bad.demo: line 2"},
+      {{"--play", "Files/good.demo", "--record", "x"}, false, "cannot be used together"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.says);
     ResetDemo();
+    CommandLine cl = ParseCommandLine(c.args);
+    ASSERT_EQ(cl.action, CommandLine::Action::Run);
     std::string error;
-    EXPECT_EQ(ReadCommandLine(static_cast<int>(c.args.size()), c.args.data(), error), c.ok);
+    EXPECT_EQ(TakeDemoOptions(cl, error), c.ok);
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
-    EXPECT_EQ(DemoRequested(), c.ok && c.args.size() > 1);
+    EXPECT_EQ(DemoRequested(), c.ok && !c.args.empty());
   }
+  EXPECT_EQ(ParseCommandLine({"--play"}).action, CommandLine::Action::Fail);
   ResetDemo();
 }
 
