@@ -25,7 +25,7 @@
 #include "ui/draw.h"
 #include "ui/exit_screen.h"
 #include "ui/frame.h"
-#include "ui/settings_panel.h"
+#include "ui/panel_state.h"
 
 std::string TitleLine;
 

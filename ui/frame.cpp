@@ -14,6 +14,7 @@
 #include "ui/draw.h"
 #include "ui/exit_screen.h"
 #include "ui/popups.h"
+#include "ui/settings_panel.h"
 
 FrameStepWatcher WatchFrameSteps = nullptr;
 
@@ -106,8 +107,7 @@ constexpr FrameStep FrameSteps[] = {
     // becomes PauseMenuShowing, PauseMenu() runs and its choice is kept in
     // f.pause, then PauseState goes back to PauseGameRunning.
     {"pause key", [](FrameEnd&) {}},
-    // To come: SettingsScreen(), one step of the settings panel.
-    {"settings panel", [](FrameEnd&) {}},
+    {"settings panel", [](FrameEnd&) { SettingsScreen(); }},
     {"overlay", [](FrameEnd&) {
        StartOverlayDrawing();
        OverlayStep();
