@@ -27,8 +27,6 @@
 #include "ui/frame.h"
 #include "ui/panel_state.h"
 
-std::string TitleLine;
-
 namespace {
 bool Entered = false;
 const std::string Hyphens(28, '-');

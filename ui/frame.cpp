@@ -14,6 +14,7 @@
 #include "ui/draw.h"
 #include "ui/exit_screen.h"
 #include "ui/popups.h"
+#include "ui/screenshot.h"
 #include "ui/settings_panel.h"
 
 FrameStepWatcher WatchFrameSteps = nullptr;
@@ -101,12 +102,12 @@ constexpr FrameStep FrameSteps[] = {
      }},
     // Hot keys looked at only in frames that will be shown; a hit in a
     // skipped frame stays pending until the next shown one.
-    // To come: TakeScreenshot() when F11 was hit.
-    {"screenshot key", [](FrameEnd&) {}},
-    // To come: with Escape held and PauseState PauseGameRunning, PauseState
-    // becomes PauseMenuShowing, PauseMenu() runs and its choice is kept in
-    // f.pause, then PauseState goes back to PauseGameRunning.
-    {"pause key", [](FrameEnd&) {}},
+    {"screenshot key", [](FrameEnd&) {
+       if (FrameShown() && plat::KeyHit(key::F11)) TakeScreenshot();
+     }},
+    {"pause key", [](FrameEnd& f) {
+       if (FrameShown()) f.pause = PauseKeyStep();
+     }},
     {"settings panel", [](FrameEnd&) { SettingsScreen(); }},
     {"overlay", [](FrameEnd&) {
        StartOverlayDrawing();
