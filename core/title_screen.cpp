@@ -1,5 +1,6 @@
 #include "core/title_screen.h"
 
+#include "core/online_page.h"
 #include "core/run_game.h"
 #include "platform/input.h"
 #include "platform/keys.h"
@@ -7,7 +8,7 @@
 
 std::string AboutLines[100];
 int AboutLineCount = 0;
-int Page = 0, Slide = 0, ClickLatch = 0, StartHeld = 0, StartLatch = 0, EscapeLatch = 0, PrevEditField = 0;
+int Page = 0, Slide = 0, ClickLatch = 0, StartHeld = 0, StartLatch = 0, EscapeLatch = 0;
 
 namespace {
 constexpr const char* AboutText[32] = {
@@ -53,7 +54,8 @@ void FillAboutLines() {
 }
 
 void ResetTitleState() {
-  Page = Slide = ClickLatch = StartHeld = StartLatch = EscapeLatch = PrevEditField = 0;
+  Page = Slide = ClickLatch = StartHeld = StartLatch = EscapeLatch = 0;
+  ResetOnlinePage();
 }
 
 // Until the full title screen exists: the panel's slide counter and a game

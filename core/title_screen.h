@@ -6,7 +6,7 @@ extern std::string AboutLines[100];
 extern int AboutLineCount;
 
 // Title-loop state; all 0 when the loop is first entered.
-extern int Page, Slide, ClickLatch, StartHeld, StartLatch, EscapeLatch, PrevEditField;
+extern int Page, Slide, ClickLatch, StartHeld, StartLatch, EscapeLatch;
 
 // Fills the about text; AboutLineCount ends one past the last line.
 void FillAboutLines();
