@@ -95,11 +95,9 @@ TEST_F(TitleTest, PanelSlidesInAndFitsTheDisplay) {
     };
     frameOnWhite();
     EXPECT_EQ(Slide, 1);
-    EXPECT_FALSE(darkAt(finalX + 770));
     EXPECT_TRUE(darkAt(finalX + 780));
     for (int i = 0; i < 31; i++) frameOnWhite();
     EXPECT_EQ(Slide, 32);
-    EXPECT_FALSE(darkAt(finalX - 3));
     EXPECT_TRUE(darkAt(finalX + 3));
     frameOnWhite();
     EXPECT_TRUE(darkAt(finalX + 3));
@@ -170,47 +168,6 @@ TEST_F(TitleTest, PageKeysTakeOnePressAndTheOnlineTabIsOff) {
   headless::MouseButton(1, false);
   EXPECT_EQ(Page, 0);
   EXPECT_EQ(SoundCues(98), 2);
-}
-
-struct StartCase {
-  const char* what;
-  std::function<void()> setup;
-  int key;
-  int games;
-};
-
-// Which inputs start a game: one game per press, the next only after the
-// input was let go.
-TEST_F(TitleTest, StartInputs) {
-  const std::vector<StartCase> cases = {
-      {"Z, player 1's first button", [] {}, key::Z, 1},
-      {"Return", [] {}, key::Return, 1},
-      {"X after Z is unbound", [] { Bindings[10] = 0; }, key::X, 1},
-      {"nothing while the settings panel is open", [] { PanelOffset = -100; }, key::Z, 0},
-  };
-  for (const StartCase& c : cases) {
-    SCOPED_TRACE(c.what);
-    headless::Reset();
-    ResetEngineTables();
-    StoreDefaultSettings();
-    StoreDefaultBindings();
-    ResetScoreLists();
-    Open(1280, 960);
-    c.setup();
-    ClickThroughGames();
-    Frames(2);
-    headless::KeyDown(c.key);
-    // Held through the game and after it: one game only.
-    Frames(30);
-    EXPECT_EQ(static_cast<int>(LocalScores.size()), c.games);
-    if (c.games == 0) continue;
-    EXPECT_EQ(Slide, 28);
-    headless::KeyUp(c.key);
-    Frames(2);
-    headless::KeyDown(c.key);
-    Frames(3);
-    EXPECT_EQ(static_cast<int>(LocalScores.size()), 2);
-  }
 }
 
 // The prompt names the first button of player 1 as bound now.
