@@ -86,10 +86,15 @@ void StoreDefaultSettings() {
 
 void ReadSetupFile() {
   DriverGiven = false;
+  // A save the program was stopped in can leave its temporary file behind.
+  plat::RemoveStaleTemp("Setup.ini");
   if (plat::FileType("Setup.ini") != 1) return;
   std::string data;
-  // A file that is there but cannot be read leaves the settings as they are.
-  if (!plat::ReadFile("Setup.ini", data)) return;
+  // A file that is there but cannot be read leaves the settings as they
+  // are; so does one too large to be a set-up file, taken as damaged.
+  const plat::ReadOutcome read = plat::ReadFileWithin("Setup.ini", MaxSetupFileBytes, data);
+  if (read == plat::ReadOutcome::TooLarge) LogLine("\tSetup file too large, ignored");
+  if (read != plat::ReadOutcome::Read) return;
   LogLine("\tReading Setup File");
   ApplySetupText(data);
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/log.h"
 #include "core/text.h"
 #include "platform/files.h"
 #include "scores/scramble.h"
@@ -78,10 +79,16 @@ Scores RecordFromText(const std::string& recordLine, const std::string& bestsLin
 }
 
 int LoadScores() {
+  // A save the program was stopped in can leave its temporary file behind.
+  plat::RemoveStaleTemp(ScoreFileName);
   std::string data;
   // No file keeps everything as it is; so does one that cannot be read (a
-  // folder of that name, no permission), rather than wiping the lists.
-  if (plat::FileType(ScoreFileName) == 0 || !plat::ReadFile(ScoreFileName, data)) return 0;
+  // folder of that name, no permission), rather than wiping the lists, and
+  // one too large to be a score file, taken as damaged.
+  if (plat::FileType(ScoreFileName) == 0) return 0;
+  const plat::ReadOutcome read = plat::ReadFileWithin(ScoreFileName, MaxScoreFileBytes, data);
+  if (read == plat::ReadOutcome::TooLarge) LogLine("\tScore file too large, ignored");
+  if (read != plat::ReadOutcome::Read) return 0;
   return ReadScoreText(data);
 }
 

@@ -3,6 +3,7 @@
 // local score file "nuscores.dat" in the game folder, whose lines are
 // scrambled so that they cannot be edited by hand.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <string>
@@ -57,6 +58,9 @@ constexpr char BestsMarker[] = "~[+=\xA7" "!Q58mY2#";
 static_assert(sizeof BestsMarker == 14, "BestsMarker is 13 bytes");
 
 constexpr char ScoreFileName[] = "nuscores.dat";
+// The largest score file read: room for some ten thousand records, far more
+// than the tables keep.
+constexpr std::size_t MaxScoreFileBytes = std::size_t(4) << 20;
 
 // Stable sort by Compare: newest first, equal timestamps in the order added.
 void SortScores(ScoreList& list);
