@@ -5,6 +5,7 @@
 #include "config/controls.h"
 #include "core/game_folder.h"
 #include "core/log.h"
+#include "core/numbers.h"
 #include "core/text.h"
 #include "platform/audio.h"
 #include "platform/files.h"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/numbers.h"
 #include "core/text.h"
 #include "platform/files.h"
 #include "scores/scramble.h"
