@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "config/controls.h"
+#include "core/data_folders.h"
 #include "core/game_folder.h"
 #include "core/log.h"
 #include "core/numbers.h"
@@ -87,13 +88,14 @@ void StoreDefaultSettings() {
 
 void ReadSetupFile() {
   DriverGiven = false;
+  const std::string path = DataPath("Setup.ini");
   // A save the program was stopped in can leave its temporary file behind.
-  plat::RemoveStaleTemp("Setup.ini");
-  if (plat::FileType("Setup.ini") != 1) return;
+  plat::RemoveStaleTemp(path);
+  if (plat::FileType(path) != 1) return;
   std::string data;
   // A file that is there but cannot be read leaves the settings as they
   // are; so does one too large to be a set-up file, taken as damaged.
-  const plat::ReadOutcome read = plat::ReadFileWithin("Setup.ini", MaxSetupFileBytes, data);
+  const plat::ReadOutcome read = plat::ReadFileWithin(path, MaxSetupFileBytes, data);
   if (read == plat::ReadOutcome::TooLarge) LogLine("\tSetup file too large, ignored");
   if (read != plat::ReadOutcome::Read) return;
   LogLine("\tReading Setup File");
@@ -161,10 +163,10 @@ std::string SetupFileText() {
 }
 
 void SaveSetup() {
-  plat::ChangeDir("..");
-  // Written whole to a temporary file and renamed over the old one, so a
-  // crash or a full disk never leaves a truncated Setup.ini behind. A
-  // failure keeps the old file and the settings in memory.
-  plat::WriteFileAtomic("Setup.ini", SetupFileText());
-  plat::ChangeDir(GameFolder());
+  // Named from the data tree rather than by going up from the game folder,
+  // which would land elsewhere when the game folder is missing. Written
+  // whole to a temporary file and renamed over the old one, so a crash or a
+  // full disk never leaves a truncated Setup.ini behind. A failure keeps the
+  // old file and the settings in memory.
+  plat::WriteFileAtomic(DataPath("Setup.ini"), SetupFileText());
 }

@@ -6,6 +6,7 @@
 #include "audio/sfx.h"
 #include "config/setup_file.h"
 #include "core/build_info.h"
+#include "core/data_folders.h"
 #include "core/display_state.h"
 #include "core/game_folder.h"
 #include "core/log.h"
@@ -116,8 +117,7 @@ void LoadCommonObjects() {
   LogLine("");
   LogLine("Switching to Default Folder");
   LogLine("");
-  plat::ChangeDir("../");
-  bool inCommon = plat::ChangeDir("Common/");
+  EnterFolder(DataPath("Common/"));
   LogLine("\tDefault Fonts");
   LoadFonts();
   LogLine("\tDefault Icons");
@@ -131,10 +131,10 @@ void LoadCommonObjects() {
   if (GraphicsOpen == 0) FirstLoadSplash();
   LogLine("");
   LogLine("Switching to Game Folder");
-  // Without a Common/ folder we never left Files/: going up again would
-  // lose the game folder, and every save after it.
-  if (inCommon) plat::ChangeDir("../");
-  plat::ChangeDir(GameFolder());
+  // Back by name, not by going up: a missing folder must not leave a later
+  // save one level off. Without a game folder the data tree stays current.
+  plat::ChangeDir(DataPath(""));
+  EnterFolder(GamePath(""));
   BadgeSheet = plat::LoadAnimImage("badges.png", 64, 64, 0, 16, Masked);
   LogLine("");
   LogLine("Loading Sound effects");

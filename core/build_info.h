@@ -15,3 +15,6 @@ constexpr const char* SecondTitle = "Tumbly Narr";
 #define ZORVEL_ONLINE_ENABLED 0
 #endif
 constexpr int OnlineEnabled = ZORVEL_ONLINE_ENABLED;
+// The program's file name, and the name of the player's data folder
+// (~/.local/share/zorvel/) when the data tree cannot be written.
+constexpr const char* ProgramName = "zorvel";

@@ -4,6 +4,7 @@
 
 #include "config/setup_file.h"
 #include "core/assets.h"
+#include "core/data_folders.h"
 #include "core/log.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -16,6 +17,10 @@ const std::string Rule = "-=-=-=-=-=-=-=-=-=-=-=-=-=-";
 constexpr const char* BackendLines[3] = {"\tUsing OpenGL Driver", "\tUsing DirectX 9 Driver",
                                          "\tUsing DirectX 7 Driver"};
 constexpr int FullscreenDepths[3] = {32, 24, 16};
+
+// The marker lives in the game folder, named from the data tree so that it
+// is made and removed in the same place whatever folder is current.
+std::string CrashMarker() { return GamePath("crash.dat"); }
 
 bool WantedShape(int w, int h) { return w * 10 / 16 == h || w * 9 / 16 == h || w * 3 / 4 == h; }
 
@@ -52,7 +57,7 @@ void ApplyGraphicsSettings() {
     plat::CloseDisplay();
     LogLine("\tChanged Graphics Mode ingame.");
   }
-  if (plat::FileType("crash.dat") == 1 && Settings[setting::Backend] == 0) Settings[setting::Backend] = 1;
+  if (plat::FileType(CrashMarker()) == 1 && Settings[setting::Backend] == 0) Settings[setting::Backend] = 1;
   if (Settings[setting::Backend] >= 0 && Settings[setting::Backend] <= 2) LogLine(BackendLines[Settings[setting::Backend]]);
   ColourDepth = 0;
   if (Settings[setting::Fullscreen] == 1) {
@@ -65,13 +70,13 @@ void ApplyGraphicsSettings() {
   }
   LogLine("\tResolution : " + std::to_string(DisplayWidth) + "x" + std::to_string(DisplayHeight) + "," +
           std::to_string(ColourDepth));
-  plat::CreateEmptyFile("crash.dat");
+  plat::CreateEmptyFile(CrashMarker());
   if (!plat::OpenDisplay(DisplayWidth, DisplayHeight, ColourDepth, 60, Settings[setting::Backend])) {
     // Nothing can be drawn at all: say why in the log and end with an error,
     // rather than run on without a screen. Nothing crashed, so the marker
     // goes.
     LogLine("\tNo display could be opened: " + plat::DisplayError());
-    plat::DeleteFile("crash.dat");
+    plat::DeleteFile(CrashMarker());
     CloseLog();
     plat::EndProcess(1);
   }
@@ -95,5 +100,5 @@ void ApplyGraphicsSettings() {
   EngineTest(60, 2);
   LoadGameObjects();
   LogLine(Rule);
-  plat::DeleteFile("crash.dat");
+  plat::DeleteFile(CrashMarker());
 }

@@ -6,6 +6,7 @@
 #include "config/setup_file.h"
 #include "core/build_info.h"
 #include "core/clock.h"
+#include "core/data_folders.h"
 #include "core/display_setup.h"
 #include "core/game_folder.h"
 #include "core/log.h"
@@ -55,9 +56,13 @@ void RunProgram() {
   plat::ShowPointer(false);
   FrameStartMs = NowMs();
   ScanJoysticks();
-  // Into Files/, and the log's header.
-  plat::ChangeDir("Files/");
-  LogStream = plat::CreateWriteStream("Debug.txt");
+  // Into the data tree, and the log's header. Without a tree set by the
+  // command line, it is Files/ in the launch folder; when that is missing,
+  // the launch folder itself stands in for it.
+  bool haveTree = !plat::DataFolder().empty() || plat::SetDataTree("Files/", "", false);
+  if (!haveTree) plat::SetDataTree(".", "", false);
+  plat::ChangeDir(DataPath(""));
+  LogStream = plat::CreateWriteStream(DataPath("Debug.txt"));
   LogLine("Morvanek's Plinthory Engine");
   LogLine(Hyphens);
   LogLine("Week #" + std::to_string(GameNumber));
@@ -66,6 +71,7 @@ void RunProgram() {
   LogLine(Hyphens);
   LogLine("");
   LogLine("Loading");
+  if (!haveTree) LogLine("\tMissing folder: Files/ (reading and writing in " + plat::CurrentDir() + ")");
   // The audio drivers the platform offers.
   AudioDriverNames = plat::AudioDriverList();
   for (const std::string& name : AudioDriverNames) plat::DebugTrace(name);
@@ -76,7 +82,7 @@ void RunProgram() {
   LogLine("Grabbing Previous Scores");
   LogLine("");
   // Into the game folder.
-  plat::ChangeDir(GameFolder());
+  EnterFolder(GamePath(""));
   plat::DebugTrace(plat::CurrentDir());
   // The display, the assets and the engine test.
   std::uint32_t t0 = NowMs();

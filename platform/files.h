@@ -6,6 +6,31 @@
 
 namespace plat {
 
+// ---- The data tree ----
+// The game reads its shipped files from one folder, the data tree. When that
+// tree cannot be written (an install for everyone), everything the game
+// writes under it goes to the same place under a folder of the player's own
+// instead, and reads of a path under the tree look there first. Callers
+// keep using the tree's paths either way.
+
+// Sets the data tree, an existing folder. playerFolder is where writes go
+// when the tree cannot be written ("" to always write in place); shipped
+// says the tree was installed with the program and is never written, even
+// by a user who could. False (nothing changed) when dir is not a folder.
+bool SetDataTree(const std::string& dir, const std::string& playerFolder, bool shipped);
+// The data tree, absolute and ending in "/"; "" until set.
+std::string DataFolder();
+// The player's folder that writes go to, ending in "/"; "" while the tree is
+// written in place.
+std::string PlayerWriteFolder();
+// The player's folder for a program of this name:
+// $XDG_DATA_HOME/<name>/, by default ~/.local/share/<name>/; "" when
+// neither that variable nor HOME gives an absolute path.
+std::string PlayerFolderFor(const std::string& name);
+// The folder of the running program's executable, ending in "/"; "" when it
+// cannot be found.
+std::string ProgramFolder();
+
 bool ChangeDir(const std::string& path);
 std::string CurrentDir();
 

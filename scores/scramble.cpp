@@ -4,7 +4,6 @@
 
 #include "core/build_info.h"
 #include "core/text.h"
-#include "platform/process.h"
 
 std::string DefaultKey;
 
@@ -13,33 +12,13 @@ namespace {
 constexpr char HexDigits[] = "0123456789ABCDEF";
 constexpr const char* Failed = "XXX";
 
-std::string MakeDefaultKey() {
-  const std::string a = std::string(FamilyPrefix) + " " + GameTitle;
-  const std::string b = SecondTitle;
-  const long long la = static_cast<long long>(a.size());
-  const long long lb = static_cast<long long>(b.size());
-  const long long n = GameNumber;
-  std::string key;
-  for (long long i = 1; i <= la + lb; i++) {
-    long long c = static_cast<unsigned char>(a[static_cast<std::size_t>(i % la)]);
-    c = ((c + n + 7 * i) % 76) + 32;
-    c = ((c + n + 5 * i) % 75) + 31;
-    key += static_cast<char>(c);
-    long long d = static_cast<unsigned char>(b[static_cast<std::size_t>(i % lb)]);
-    d = ((d + n + 3 * i) % 74) + 34;
-    d = ((d + n + 11 * i) % 71) + 36;
-    key += static_cast<char>(d);
-  }
-  return key;
-}
-
 // An empty key means DefaultKey. Should scrambling be asked for before
 // start-up built it, the same key is derived on the spot rather than
 // dividing by an empty key's length.
 std::string KeyFor(const std::string& key) {
   if (!key.empty()) return key;
   if (!DefaultKey.empty()) return DefaultKey;
-  return MakeDefaultKey();
+  return DefaultKeyFor(std::string(FamilyPrefix) + " " + GameTitle, SecondTitle, GameNumber);
 }
 
 // Character i (from 1) pairs with key character (i mod L) + 1: the second
@@ -75,9 +54,22 @@ bool OpenLayer(const std::string& text, std::string& out) {
 
 }  // namespace
 
-void BuildDefaultKey() {
-  DefaultKey = MakeDefaultKey();
-  plat::DebugTrace("->:" + DefaultKey);
+std::string DefaultKeyFor(const std::string& a, const std::string& b, long long n) {
+  const long long la = static_cast<long long>(a.size());
+  const long long lb = static_cast<long long>(b.size());
+  std::string key;
+  if (la == 0 || lb == 0 || n < 0) return key;
+  for (long long i = 1; i <= la + lb; i++) {
+    long long c = static_cast<unsigned char>(a[static_cast<std::size_t>(i % la)]);
+    c = ((c + n + 7 * i) % 76) + 32;
+    c = ((c + n + 5 * i) % 75) + 31;
+    key += static_cast<char>(c);
+    long long d = static_cast<unsigned char>(b[static_cast<std::size_t>(i % lb)]);
+    d = ((d + n + 3 * i) % 74) + 34;
+    d = ((d + n + 11 * i) % 71) + 36;
+    key += static_cast<char>(d);
+  }
+  return key;
 }
 
 int Checksum12(const std::string& text) {

@@ -4,7 +4,9 @@ set -euo pipefail
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libfreetype-dev
           libogg-dev libvorbis-dev libopenal-dev libgtest-dev googletest xvfb xauth
           clang libclang-rt-14-dev
-          fonts-dejavu-core fonts-dejavu-extra fonts-open-sans fonts-comfortaa fonts-roboto-unhinted)
+          fonts-dejavu-core fonts-dejavu-extra fonts-open-sans fonts-comfortaa fonts-roboto-unhinted
+          desktop-file-utils appstream
+          libmicrohttpd-dev libsqlite3-dev libsodium-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

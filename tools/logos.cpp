@@ -201,3 +201,30 @@ Image MakeGameLogo(const std::string& fontDir) {
   PaintText(im, m, 5, Rgb{255, 246, 170}, Rgb{240, 130, 40}, Rgb{40, 16, 30}, 5);
   return im;
 }
+
+Image MakeGameIcon(const std::string& fontDir, int size) {
+  Image im = NewImage(size, size);
+  // Drawn on a 256-unit square, scaled, so every size is lettered afresh
+  // rather than blurred down from a larger picture.
+  const float k = size / 256.0f;
+  auto S = [k](float v) { return static_cast<int>(std::lround(v * k)); };
+  Plate(im, 0, 0, size, size, S(44), Rgb{64, 34, 150}, Rgb{22, 12, 64}, Rgb{150, 130, 240});
+  // The keep of the logo: a tall middle tower between two lower ones.
+  const Rgb stone{70, 78, 118}, stoneLight{104, 114, 160}, lit{250, 210, 110};
+  auto tower = [&](float x, float tw, float top) {
+    FillRect(im, S(x), S(top), S(tw), S(206 - top), stone);
+    for (float bx = x; bx < x + tw - 4; bx += 14) FillRect(im, S(bx), S(top - 10), S(8), S(10), stone);
+    FillRect(im, S(x), S(top), std::max(1, S(4)), S(206 - top), stoneLight);
+    FillRect(im, S(x + tw / 2 - 5), S(top + 16), S(10), S(18), lit);
+  };
+  FillRect(im, S(30), S(132), S(196), S(74), stone);
+  tower(38, 48, 84);
+  tower(170, 48, 84);
+  tower(100, 56, 40);
+  FillRect(im, S(20), S(206), S(216), S(8), Rgb{52, 58, 92});
+  Mask m;
+  if (!TextMask(fontDir + "/Acknowledge TT BRK.ttf", "Z", S(150), size, size, size / 2.0f, S(164), m))
+    return Image{};
+  PaintText(im, m, std::max(1, S(6)), Rgb{255, 246, 170}, Rgb{240, 130, 40}, Rgb{40, 16, 30}, std::max(1, S(5)));
+  return im;
+}

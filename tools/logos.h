@@ -9,3 +9,6 @@
 Image MakeFamilyLogo(const std::string& fontDir, bool withFifty);
 Image MakeCommunityLogo(const std::string& fontDir);
 Image MakeGameLogo(const std::string& fontDir);
+// The game's icon for the desktop, a square of size by size pixels: the
+// keep of the game logo under its initial.
+Image MakeGameIcon(const std::string& fontDir, int size);

@@ -1,10 +1,14 @@
 // Writes the game's Files/ tree: make_data <root> [--fallback <root>]
-// --levels prints each level's check and reach map instead.
+// --levels prints each level's check and reach map instead;
+// --icons <dir> <fontDir> <name> writes the desktop icons.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "tools/data_set.h"
+#include "tools/image.h"
+#include "tools/logos.h"
 #include "tools/levels.h"
 
 namespace {
@@ -27,12 +31,28 @@ void Report(const DataSetResult& r) {
   for (const std::string& p : r.problems) std::fprintf(stderr, "make_data: %s\n", p.c_str());
 }
 
+// The icon at each size desktops ask for, as <dir>/<n>x<n>/apps/<name>.png.
+int WriteIcons(const std::string& dir, const std::string& fontDir, const std::string& name) {
+  for (int size : {64, 128, 256}) {
+    std::string folder = dir + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+    std::filesystem::create_directories(folder);
+    Image icon = MakeGameIcon(fontDir, size);
+    if (icon.w == 0 || !WritePng(folder + "/" + name + ".png", icon)) {
+      std::fprintf(stderr, "make_data: could not write the %d pixel icon\n", size);
+      return 1;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--levels") == 0) return PrintLevels();
+  if (argc >= 5 && std::strcmp(argv[1], "--icons") == 0) return WriteIcons(argv[2], argv[3], argv[4]);
   if (argc < 2) {
-    std::fprintf(stderr, "usage: make_data <root> [--fallback <root>] | --levels\n");
+    std::fprintf(stderr,
+                 "usage: make_data <root> [--fallback <root>] | --levels | --icons <dir> <fontDir> <name>\n");
     return 2;
   }
   std::string root = argv[1], fallback = root;

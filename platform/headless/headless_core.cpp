@@ -36,6 +36,7 @@ void Reset() {
   Traces.clear();
   plat::ResetInputState();
   plat::SetWriteFailFolder("");
+  plat::ResetDataTree();
   plat::SeedRnd(0x2545F491);
   ResetDisplay();
   ResetAudio();

@@ -2,13 +2,18 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <dirent.h>
+
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <vector>
 
 #include "platform/shared/files_hooks.h"
 
@@ -19,21 +24,119 @@ namespace {
 std::string WriteFailFolder;
 std::map<int, int> Streams;  // handle -> file descriptor
 int NextStream = 1;
+// The data tree and, when it is not written in place, the player's folder;
+// both absolute and ending in "/".
+std::string TreeFolder;
+std::string PlayerFolder;
 
-// The absolute folder a path's file lives in, or "" when it does not exist.
-std::string AbsoluteParent(const std::string& path) {
-  std::string dir = ".";
-  std::size_t slash = path.find_last_of('/');
-  if (slash != std::string::npos) dir = slash == 0 ? "/" : path.substr(0, slash);
-  char buf[PATH_MAX];
-  if (!realpath(dir.c_str(), buf)) return "";
-  return buf;
+// Resolves "." and ".." by the letters of the path, on top of the current
+// folder for a relative path (the current folder is already a real path).
+std::string AbsolutePath(const std::string& path) {
+  std::string full = path;
+  if (path.empty() || path[0] != '/') {
+    char buf[PATH_MAX];
+    if (!getcwd(buf, sizeof buf)) return "";
+    full = std::string(buf) + "/" + path;
+  }
+  std::vector<std::string> parts;
+  std::size_t i = 0;
+  while (i <= full.size()) {
+    std::size_t j = full.find('/', i);
+    if (j == std::string::npos) j = full.size();
+    std::string part = full.substr(i, j - i);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    i = j + 1;
+  }
+  std::string out;
+  for (const std::string& part : parts) {
+    out += '/';
+    out += part;
+  }
+  if (out.empty()) out.push_back('/');
+  if (full.back() == '/' && out.back() != '/') out += "/";
+  return out;
 }
 
 bool WriteRefused(const std::string& path) {
   if (WriteFailFolder.empty()) return false;
-  std::string parent = AbsoluteParent(path) + "/";
-  return parent.compare(0, WriteFailFolder.size(), WriteFailFolder) == 0;
+  return AbsolutePath(path).compare(0, WriteFailFolder.size(), WriteFailFolder) == 0;
+}
+
+// The same place in the player's folder for a path under the data tree, or
+// "" when the tree is written in place or the path lies outside it.
+std::string InPlayerFolder(const std::string& path) {
+  if (PlayerFolder.empty() || path.empty()) return "";
+  std::string abs = AbsolutePath(path);
+  if (abs.compare(0, TreeFolder.size(), TreeFolder) != 0) return "";
+  return PlayerFolder + abs.substr(TreeFolder.size());
+}
+
+// Where a write to a path really goes.
+std::string WriteTarget(const std::string& path) {
+  std::string mine = InPlayerFolder(path);
+  return mine.empty() ? path : mine;
+}
+
+// Where a read of a path looks: the player's copy when there is one.
+std::string ReadSource(const std::string& path) {
+  std::string mine = InPlayerFolder(path);
+  struct stat st;
+  return !mine.empty() && stat(mine.c_str(), &st) == 0 ? mine : path;
+}
+
+bool MakeFolder(const std::string& folder) {
+  struct stat st;
+  if (stat(folder.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
+  return mkdir(folder.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+// A write under the data tree or the player's folder makes the folders it
+// needs: the player's folder starts empty (and ~/.local/share may not exist
+// yet), and a game folder lost from the tree must not take the next save
+// with it. Paths elsewhere are left as they are.
+void MakeParentsFor(const std::string& target) {
+  std::string abs = AbsolutePath(target);
+  bool inside = false;
+  for (const std::string& root : {PlayerFolder, TreeFolder})
+    if (!root.empty() && abs.compare(0, root.size(), root) == 0) inside = true;
+  if (!inside) return;
+  for (std::size_t p = abs.find('/', 1); p != std::string::npos; p = abs.find('/', p + 1)) {
+    std::string folder = abs.substr(0, p);
+    if (WriteRefused(folder) || !MakeFolder(folder)) return;
+  }
+}
+
+// A folder the game may write into. Permission bits are asked for as well
+// as access, so a folder made read-only stays so for root too.
+bool FolderWritable(const std::string& folder) {
+  struct stat st;
+  struct statvfs vfs;
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  if ((st.st_mode & 0222) == 0 || access(folder.c_str(), W_OK) != 0) return false;
+  if (statvfs(folder.c_str(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY)) return false;
+  return !WriteRefused(folder + "/probe");
+}
+
+// The tree is written in place only when it and every folder directly in it
+// can be written: the game writes into the tree and its game folder.
+bool TreeWritable(const std::string& tree) {
+  if (!FolderWritable(tree)) return false;
+  DIR* dir = opendir(tree.c_str());
+  if (!dir) return false;
+  bool ok = true;
+  while (struct dirent* e = readdir(dir)) {
+    std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st;
+    std::string sub = tree + name;
+    if (stat(sub.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && !FolderWritable(sub)) ok = false;
+  }
+  closedir(dir);
+  return ok;
 }
 
 bool WriteAll(int fd, const std::string& data) {
@@ -55,6 +158,45 @@ void SetWriteFailFolder(const std::string& folder) {
   if (realpath(folder.c_str(), buf)) WriteFailFolder = std::string(buf) + "/";
 }
 
+bool SetDataTree(const std::string& dir, const std::string& playerFolder, bool shipped) {
+  char buf[PATH_MAX];
+  struct stat st;
+  if (dir.empty() || !realpath(dir.c_str(), buf) || stat(buf, &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  TreeFolder = buf;
+  if (TreeFolder.back() != '/') TreeFolder += "/";
+  PlayerFolder.clear();
+  if (!playerFolder.empty() && (shipped || !TreeWritable(TreeFolder))) {
+    PlayerFolder = AbsolutePath(playerFolder);
+    if (PlayerFolder.back() != '/') PlayerFolder += "/";
+  }
+  return true;
+}
+
+std::string DataFolder() { return TreeFolder; }
+std::string PlayerWriteFolder() { return PlayerFolder; }
+
+std::string PlayerFolderFor(const std::string& name) {
+  // Relative values are to be ignored, as the base directory rules say.
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return AbsolutePath(std::string(xdg) + "/" + name + "/");
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return AbsolutePath(std::string(home) + "/.local/share/" + name + "/");
+  return "";
+}
+
+std::string ProgramFolder() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n <= 0) return "";
+  std::string exe(buf, static_cast<std::size_t>(n));
+  return exe.substr(0, exe.find_last_of('/') + 1);
+}
+
+void ResetDataTree() {
+  TreeFolder.clear();
+  PlayerFolder.clear();
+}
+
 bool ChangeDir(const std::string& path) { return !path.empty() && chdir(path.c_str()) == 0; }
 
 std::string CurrentDir() {
@@ -64,7 +206,7 @@ std::string CurrentDir() {
 
 int FileType(const std::string& path) {
   struct stat st;
-  if (path.empty() || stat(path.c_str(), &st) != 0) return 0;
+  if (path.empty() || stat(ReadSource(path).c_str(), &st) != 0) return 0;
   if (S_ISDIR(st.st_mode)) return 2;
   return S_ISREG(st.st_mode) ? 1 : 0;
 }
@@ -72,7 +214,7 @@ int FileType(const std::string& path) {
 ReadOutcome ReadFileWithin(const std::string& path, std::size_t limit, std::string& out) {
   out.clear();
   if (FileType(path) != 1) return ReadOutcome::Missing;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = open(ReadSource(path).c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return ReadOutcome::Failed;
   struct stat st;
   ReadOutcome result = ReadOutcome::Read;
@@ -99,8 +241,11 @@ bool ReadFile(const std::string& path, std::string& out) {
   return ReadFileWithin(path, MaxFileBytes, out) == ReadOutcome::Read;
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& data) {
-  if (path.empty() || WriteRefused(path)) return false;
+bool WriteFileAtomic(const std::string& where, const std::string& data) {
+  if (where.empty()) return false;
+  std::string path = WriteTarget(where);
+  if (WriteRefused(path)) return false;
+  MakeParentsFor(path);
   std::string temp = path + ".tmp";
   int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
@@ -116,21 +261,29 @@ bool RemoveStaleTemp(const std::string& path) {
   return FileType(temp) == 1 && DeleteFile(temp);
 }
 
-bool CreateEmptyFile(const std::string& path) {
-  if (path.empty() || WriteRefused(path)) return false;
+bool CreateEmptyFile(const std::string& where) {
+  if (where.empty()) return false;
+  std::string path = WriteTarget(where);
+  if (WriteRefused(path)) return false;
+  MakeParentsFor(path);
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   close(fd);
   return true;
 }
 
-bool DeleteFile(const std::string& path) {
-  if (path.empty() || WriteRefused(path)) return false;
+bool DeleteFile(const std::string& where) {
+  if (where.empty()) return false;
+  std::string path = WriteTarget(where);
+  if (WriteRefused(path)) return false;
   return unlink(path.c_str()) == 0;
 }
 
-int CreateWriteStream(const std::string& path) {
-  if (path.empty() || WriteRefused(path)) return 0;
+int CreateWriteStream(const std::string& where) {
+  if (where.empty()) return 0;
+  std::string path = WriteTarget(where);
+  if (WriteRefused(path)) return 0;
+  MakeParentsFor(path);
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return 0;
   int handle = NextStream++;

@@ -5,4 +5,6 @@
 
 namespace plat {
 void SetWriteFailFolder(const std::string& folder);
+// Forgets the data tree, as before start-up.
+void ResetDataTree();
 }

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "audio/sfx.h"
 #include "config/setup_file.h"
 #include "core/clock.h"
+#include "core/data_folders.h"
 #include "core/display_setup.h"
 #include "core/game_folder.h"
 #include "core/log.h"
@@ -12,8 +15,11 @@
 #include "core/title_screen.h"
 #include "platform/headless.h"
 #include "platform/input.h"
+#include "scores/score_file.h"
 #include "support/sandbox.h"
 #include "ui/frame.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -103,6 +109,65 @@ TEST(Startup, ReadOnlyFilesFolderStillRuns) {
   EXPECT_EQ(headless::RunUntilExit(RunProgram), 0);
   EXPECT_EQ(sb.Read("Debug.txt"), "");
   EXPECT_EQ(sb.Read("Setup.ini"), "");
+}
+
+// A game folder deleted from the tree: the run goes on, says so in the log,
+// and the set-up file, the scores and the crash marker stay in the tree
+// rather than one folder above wherever the program happened to be.
+TEST(Startup, MissingGameFolderIsLoggedAndSavesStayInTheTree) {
+  Sandbox sb(true);
+  fs::remove_all(sb.FilesPath(GameFolder()));
+  const std::string above = sb.Root() + "/../Setup.ini";
+  const bool aboveExisted = fs::exists(above);
+  ScriptQuitFromTitle();
+  EXPECT_EQ(headless::RunUntilExit(RunProgram), 0);
+
+  std::string log = sb.Read("Debug.txt");
+  EXPECT_NE(log.find("\tMissing folder: " + sb.FilesPath(GameFolder())), std::string::npos) << log;
+  EXPECT_NE(log.find("Finished Loading"), std::string::npos);
+  EXPECT_EQ(sb.Read("Setup.ini").substr(0, 10), "[Graphics]");
+  EXPECT_FALSE(fs::exists(sb.Root() + "/Setup.ini"));
+  EXPECT_EQ(fs::exists(above), aboveExisted);
+  // The scores are kept, in a game folder made for them.
+  EXPECT_TRUE(fs::exists(sb.FilesPath(GameFolder() + "nuscores.dat")));
+  for (const std::string& marker : {sb.FilesPath("crash.dat"), sb.FilesPath(GameFolder() + "crash.dat"),
+                                    sb.Root() + "/crash.dat"})
+    EXPECT_FALSE(fs::exists(marker)) << marker;
+}
+
+// An installed tree that cannot be written: everything the runs write goes
+// to the player's folder, and the next run reads it back from there.
+TEST(Startup, ReadOnlyTreeKeepsThePlayersFilesInTheirOwnFolder) {
+  Sandbox sb;
+  const std::string home = sb.Root() + "/xdg";
+  setenv("XDG_DATA_HOME", home.c_str(), 1);
+  for (int run = 1; run <= 2; run++) {
+    SCOPED_TRACE(run);
+    ResetStartup();
+    headless::Reset();
+    headless::FailWritesUnder(sb.FilesPath(""));
+    ASSERT_EQ(ChooseDataTree(sb.FilesPath("")), "");
+    ScriptQuitFromTitle();
+    if (run == 1)
+      headless::AtMs(2450, [] {
+        Scores game;
+        game.Score = 777;
+        game.Name = "Ada";
+        game.Timestamp = 5;
+        LocalScores.push_front(game);
+      });
+    EXPECT_EQ(headless::RunUntilExit(RunProgram), 0);
+  }
+  ASSERT_EQ(LocalScores.size(), 1u);
+  EXPECT_EQ(LocalScores.front().Score, 777);
+  EXPECT_EQ(PlayerName, "Ada");
+  EXPECT_NE(ReadFileBytes(home + "/zorvel/Debug.txt").find("Finished Loading"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(home + "/zorvel/Setup.ini").substr(0, 10), "[Graphics]");
+  EXPECT_TRUE(fs::exists(home + "/zorvel/214/nuscores.dat"));
+  EXPECT_FALSE(fs::exists(home + "/zorvel/214/crash.dat"));
+  // Nothing but what the sandbox made is in the tree.
+  for (const auto& entry : fs::recursive_directory_iterator(sb.FilesPath("")))
+    EXPECT_TRUE(entry.is_directory()) << entry.path();
 }
 
 TEST(Startup, RunsOnlyOnce) {

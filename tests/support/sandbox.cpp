@@ -9,6 +9,7 @@
 
 #include "core/build_info.h"
 #include "core/text.h"
+#include "platform/files.h"
 #include "platform/headless.h"
 
 namespace fs = std::filesystem;
@@ -22,6 +23,7 @@ Sandbox::Sandbox(bool withData) {
     fs::copy(TEST_DATA_DIR, root_ + "/Files", fs::copy_options::recursive | fs::copy_options::overwrite_existing);
   fs::current_path(root_);
   headless::Reset();
+  plat::SetDataTree(root_ + "/Files", "", false);
 }
 
 Sandbox::~Sandbox() {

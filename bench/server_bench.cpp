@@ -1,0 +1,224 @@
+// Load test of the score server on loopback: 50 clients, each from its own
+// loopback address (127.0.0.10 up), send the game's own request bytes, one
+// connection per request as the game does. Phases, each bounded in time
+// and count: log-ins (every client registers its account), table fetches,
+// submissions, and fetches while log-ins pour in. Prints requests per
+// second and latency percentiles per phase.
+//
+//   build/bench/server_bench [--smoke] [--seconds S]
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/build_info.h"
+#include "scores/records.h"
+#include "scores/scramble.h"
+#include "server/http_server.h"
+#include "server/requests.h"
+#include "server/store.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int Clients = 50;
+
+int port = 0;
+
+std::string Address(int client) { return "127.0.0." + std::to_string(10 + client); }
+
+// One request as the game sends it; the reply's status, 0 on failure.
+int Request(int client, const std::string& target) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in from{};
+  from.sin_family = AF_INET;
+  inet_pton(AF_INET, Address(client).c_str(), &from.sin_addr);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<uint16_t>(port));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
+      connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+    close(fd);
+    return 0;
+  }
+  const std::string bytes = "GET " + target + " HTTP/1.0\nHost: 127.0.0.1:" + std::to_string(port) +
+                            "\nUser-Agent: VexelThttp/1.0\n\n\r\n";
+  send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+  std::string reply;
+  char buf[8192];
+  ssize_t n;
+  while ((n = recv(fd, buf, sizeof buf, 0)) > 0) reply.append(buf, static_cast<std::size_t>(n));
+  close(fd);
+  if (reply.compare(0, 5, "HTTP/") != 0) return 0;
+  return std::atoi(reply.c_str() + reply.find(' ') + 1);
+}
+
+std::string Name(int client) { return "bench" + std::to_string(client); }
+
+std::string LoginTarget(int client) {
+  const std::string p = Scramble(Name(client) + "|password", GameCode);
+  return "//enscore/login.php?week=" + std::to_string(GameNumber) + "&input=" + Scramble(Name(client) + "|" + p, "");
+}
+
+std::string SubmitTarget(int client, std::int64_t score) {
+  Scores r;
+  r.Score = score;
+  r.Name = Name(client);
+  r.Timestamp = 64000000000 + score;
+  for (int i = 1; i <= 30; i++) r.Best[static_cast<std::size_t>(i)] = i;
+  const std::string line = RecordLine(r) + "|" + BestsMarker + "|" + BestsLine(r);
+  const std::string p = Scramble(Name(client) + "|password", GameCode);
+  return "//enscore/scores.php?Week=" + std::to_string(GameNumber) + "&Input=" +
+         Scramble(Name(client) + "|" + p + "|" + line, "");
+}
+
+struct Result {
+  std::vector<double> ms;
+  long ok = 0, refused = 0, failed = 0;
+};
+
+// Runs body(client, round) on the clients given until seconds pass or each
+// client has made maxEach requests.
+Result Run(const std::vector<int>& clients, double seconds, int maxEach,
+           const std::function<std::string(int, int)>& targetOf, double& elapsed) {
+  std::mutex lock;
+  Result all;
+  auto start = Clock::now();
+  auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  std::vector<std::thread> threads;
+  for (int c : clients)
+    threads.emplace_back([&, c] {
+      Result mine;
+      for (int round = 0; round < maxEach && Clock::now() < end; round++) {
+        const std::string target = targetOf(c, round);
+        auto t0 = Clock::now();
+        int status = Request(c, target);
+        mine.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        if (status == 200 || status == 404) mine.ok++;
+        else if (status == 429 || status == 503) mine.refused++;
+        else mine.failed++;
+      }
+      std::lock_guard<std::mutex> hold(lock);
+      all.ms.insert(all.ms.end(), mine.ms.begin(), mine.ms.end());
+      all.ok += mine.ok;
+      all.refused += mine.refused;
+      all.failed += mine.failed;
+    });
+  for (auto& t : threads) t.join();
+  elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  return all;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
+}
+
+void Report(const char* what, const Result& r, double elapsed) {
+  std::printf("%-34s %7ld ok %6ld refused %4ld failed  %8.0f ok/s  p50 %6.2f ms  p99 %7.2f ms  max %7.2f ms\n",
+              what, r.ok, r.refused, r.failed, static_cast<double>(r.ok) / elapsed, Percentile(r.ms, 0.5),
+              Percentile(r.ms, 0.99), Percentile(r.ms, 1.0));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  bool smoke = false;
+  double seconds = 3;
+  for (int i = 1; i < argc; i++) {
+    if (!std::strcmp(argv[i], "--smoke")) smoke = true;
+    else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::atof(argv[++i]);
+  }
+  if (smoke) seconds = 0.3;
+  const int maxEach = smoke ? 20 : 100000;
+
+  char tmpl[] = "/tmp/zorvel-server-bench-XXXXXX";
+  const std::string folder = mkdtemp(tmpl);
+  int status = 1;
+  {
+    server::Store store(folder + "/scores.db");
+    server::ServiceConfig config;
+    config.motd = "Bench";
+    // The smoke checks that everything answers, not how fast: it hashes
+    // passwords at the lowest cost.
+    if (smoke) {
+      config.hashOps = 1;
+      config.hashMemory = 8192;
+    }
+    server::ScoreService service(store, config);
+    server::HttpConfig http;
+    std::unique_ptr<server::HttpServer> running;
+    for (int p = 18080; p <= 18089 && !running; p++) {
+      http.port = p;
+      auto candidate = std::make_unique<server::HttpServer>(service, http, nullptr);
+      std::string error;
+      if (candidate->Start(error)) running = std::move(candidate);
+    }
+    if (!running) {
+      std::fprintf(stderr, "server_bench: no free port in 18080..18089\n");
+      return 1;
+    }
+    port = running->port();
+    std::printf("score server on 127.0.0.1:%d, %d clients, phases of at most %.1f s\n", port, Clients, seconds);
+
+    std::vector<int> everyone;
+    for (int c = 0; c < Clients; c++) everyone.push_back(c);
+    double t = 0;
+
+    // Every client registers: Argon2id, one hash at a time.
+    Result logins = Run(everyone, smoke ? 30 : 60, 1, [](int c, int) { return LoginTarget(c); }, t);
+    Report("log-ins (registrations)", logins, t);
+
+    // A table to fetch: one record per client.
+    Result seed = Run(everyone, 30, 1, [](int c, int) { return SubmitTarget(c, 1000 + c); }, t);
+    Result fetches = Run(everyone, seconds, maxEach,
+                         [](int, int) { return "//enscore/tables/" + std::to_string(GameNumber) + "/0.txt"; }, t);
+    Report("table fetches", fetches, t);
+    const double fetchRate = static_cast<double>(fetches.ok) / t;
+
+    // Each submission beats the last, so each is a write.
+    double submitTime = 0;
+    Result submits =
+        Run(everyone, seconds, maxEach, [](int c, int round) { return SubmitTarget(c, 2000 + round); }, submitTime);
+    Report("submissions", submits, submitTime);
+
+    // Ten clients log in over and over while forty fetch tables.
+    std::vector<int> fetchers(everyone.begin(), everyone.begin() + 40);
+    std::vector<int> loggers(everyone.begin() + 40, everyone.end());
+    Result mixedLogins;
+    double tl = 0;
+    std::thread loginLoad([&] { mixedLogins = Run(loggers, seconds, maxEach, [](int c, int) { return LoginTarget(c); }, tl); });
+    Result mixedFetches = Run(fetchers, seconds, maxEach,
+                              [](int, int) { return "//enscore/tables/" + std::to_string(GameNumber) + "/0.txt"; }, t);
+    loginLoad.join();
+    Report("table fetches beside log-ins", mixedFetches, t);
+    Report("log-ins beside them", mixedLogins, tl);
+
+    running->Stop();
+    const bool allAnswered = logins.failed + seed.failed + fetches.failed + submits.failed + mixedFetches.failed == 0;
+    std::printf("targets: fetches >= 2000/s with p99 < 20 ms, submissions >= 500/s (measured %.0f/s, p99 %.2f ms; "
+                "%.0f/s)\n",
+                fetchRate, Percentile(fetches.ms, 0.99), static_cast<double>(submits.ok) / submitTime);
+    status = allAnswered && seed.ok == Clients ? 0 : 1;
+    if (status) std::printf("some requests failed\n");
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  return status;
+}

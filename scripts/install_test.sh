@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Installs the built game into a temporary prefix, makes the prefix
+# read-only, and starts the installed game from its desktop entry's Exec line
+# twice, headless: everything the runs write must land in the player's folder
+# ($XDG_DATA_HOME/zorvel/) and the second run must read the scores back.
+# Then builds the Debian package and compares it with the install.
+#   scripts/install_test.sh BUILD_DIR
+set -euo pipefail
+BUILD=$(cd "${1:?usage: install_test.sh BUILD_DIR}" && pwd)
+SRC=$(cd "$(dirname "$0")/.." && pwd)
+APP=net.quillon50.zorvelkeep
+WORK=$(mktemp -d /tmp/zorvel-install-XXXXXX)
+P=$WORK/prefix
+trap 'chmod -R u+w "$WORK" 2>/dev/null; [ -n "${KEEP:-}" ] || rm -rf "$WORK"' EXIT
+fail() { echo "install test: $*" >&2; exit 1; }
+
+cmake --install "$BUILD" --prefix "$P" > /dev/null
+for f in bin/zorvel share/zorvel/Files/214/level.dat share/zorvel/Files/Common/icons.png \
+         share/applications/$APP.desktop share/metainfo/$APP.metainfo.xml \
+         share/icons/hicolor/{64x64,128x128,256x256}/apps/$APP.png \
+         share/doc/zorvel/README.md share/doc/zorvel/copyright share/doc/zorvel/FONTS.txt; do
+  [ -f "$P/$f" ] || fail "$f was not installed"
+done
+ls "$P"/share/doc/zorvel/LICENSE-*.txt > /dev/null || fail "no font licences under share/doc"
+if command -v desktop-file-validate > /dev/null; then
+  desktop-file-validate "$P/share/applications/$APP.desktop" || fail "desktop entry does not validate"
+fi
+if command -v appstreamcli > /dev/null; then
+  appstreamcli validate --no-net "$P/share/metainfo/$APP.metainfo.xml" > "$WORK/appstream.txt" ||
+    { cat "$WORK/appstream.txt"; fail "metainfo does not validate"; }
+fi
+
+chmod -R a-w "$P"
+listing() { (cd "$P" && find . -printf '%p %s %T@\n' | sort); }
+listing > "$WORK/before.txt"
+
+# The command line, without a window.
+GAME=$P/bin/zorvel
+out=$("$GAME" --help) || fail "--help did not exit 0"
+grep -q -- "--data DIR" <<< "$out" || fail "--help does not list --data"
+"$GAME" --version | grep -q "^zorvel (Zorvel Keep) [0-9]" || fail "--version"
+set +e
+"$GAME" --no-such-option > "$WORK/out.txt" 2> "$WORK/err.txt"; rc=$?
+set -e
+[ $rc -eq 2 ] || fail "an unknown option exited $rc, not 2"
+[ -s "$WORK/out.txt" ] && fail "an unknown option printed on standard output"
+grep -q "^Usage: zorvel" "$WORK/err.txt" || fail "an unknown option did not print the usage on standard error"
+set +e
+"$GAME" --data "$WORK/missing" 2> "$WORK/err.txt"; rc=$?
+set -e
+[ $rc -ne 0 ] || fail "--data at a missing folder exited 0"
+grep -q "no data folder at $WORK/missing" "$WORK/err.txt" || fail "--data at a missing folder: $(cat "$WORK/err.txt")"
+
+# The installed game as the desktop starts it, headless; a stop signal after
+# loading saves and ends it as closing its window does.
+EXEC=$(sed -n 's/^Exec=//p' "$P/share/applications/$APP.desktop")
+HOME_DIR=$WORK/home
+MINE=$WORK/xdg/zorvel
+mkdir -p "$HOME_DIR"
+run_game() {
+  env HOME="$HOME_DIR" XDG_DATA_HOME="$WORK/xdg" PATH="$P/bin:$PATH" SDL_VIDEODRIVER=dummy \
+      SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null sh -c "cd \"$HOME_DIR\" && exec $EXEC" \
+      > "$WORK/game.out" 2>&1 &
+  local pid=$! waited=0
+  until grep -qs "Finished Loading" "$MINE/Debug.txt"; do
+    sleep 0.2
+    waited=$((waited + 1))
+    [ $waited -lt 150 ] || { kill -KILL $pid; fail "the installed game did not finish loading"; }
+  done
+  sleep 0.5
+  kill -TERM $pid
+  wait $pid || fail "the installed game ended with $? after a stop signal"
+}
+run_game
+for f in Setup.ini Debug.txt 214/nuscores.dat; do
+  [ -f "$MINE/$f" ] || fail "$f was not written in the player's folder"
+done
+grep -q "^\[Graphics\]" "$MINE/Setup.ini" || fail "Setup.ini is not a set-up file"
+[ -e "$MINE/214/crash.dat" ] && fail "the crash marker was left behind"
+# A score file holding a record: the second run reads it and saves it back.
+cp "$SRC/tests/install/nuscores.dat" "$MINE/214/nuscores.dat"
+rm "$MINE/Debug.txt"
+run_game
+cmp -s "$SRC/tests/install/nuscores.dat" "$MINE/214/nuscores.dat" || fail "the second run lost the scores"
+listing > "$WORK/after.txt"
+diff "$WORK/before.txt" "$WORK/after.txt" > /dev/null || fail "the runs wrote under the prefix"
+# (Audio libraries may keep their own settings under ~/.config.)
+[ -z "$(find "$HOME_DIR" -name Setup.ini -o -name Debug.txt -o -name nuscores.dat -o -name 'Screenshot*')" ] ||
+  fail "the runs wrote into the launch folder"
+
+# The package holds what the install holds and names its dependencies.
+if command -v dpkg-deb > /dev/null; then
+  cpack --config "$BUILD/CPackConfig.cmake" -G DEB -B "$WORK/pkg" > "$WORK/cpack.txt" 2>&1 ||
+    { cat "$WORK/cpack.txt"; fail "cpack failed"; }
+  DEB=$(ls "$WORK"/pkg/zorvel_*.deb)
+  dpkg-deb --fsys-tarfile "$DEB" | tar -t | grep -v '/$' | sed 's|^\./usr/||' | sort > "$WORK/deb.txt"
+  (cd "$P" && find . -type f | sed 's|^\./||' | sort) > "$WORK/install.txt"
+  diff "$WORK/install.txt" "$WORK/deb.txt" || fail "the package's files differ from the install's"
+  depends=$(dpkg-deb -f "$DEB" Depends)
+  for lib in libsdl2 libpng16 libfreetype6 libvorbisfile3 libc6; do
+    grep -q "$lib" <<< "$depends" || fail "the package does not depend on $lib: $depends"
+  done
+  dpkg-deb -f "$DEB" Recommends | grep -q libopenal1 || fail "the package does not recommend OpenAL"
+fi
+echo "install test: passed"

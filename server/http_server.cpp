@@ -1,0 +1,285 @@
+#include "server/http_server.h"
+
+#include <arpa/inet.h>
+#include <microhttpd.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdarg>
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <thread>
+#include <unordered_set>
+
+#include "server/requests.h"
+
+namespace server {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::int64_t NowMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+}
+
+std::string WallClock() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+  return text;
+}
+
+// The path of a target for the log: the query (which carries the scrambled
+// password) left out, odd bytes shown as "?", and cut short.
+std::string LoggedPath(const std::string& target) {
+  std::string out;
+  for (char c : target.substr(0, target.find('?'))) {
+    if (out.size() >= 120) {
+      out += "...";
+      break;
+    }
+    out += static_cast<unsigned char>(c) > 32 && static_cast<unsigned char>(c) < 127 ? c : '?';
+  }
+  return out.empty() ? "-" : out;
+}
+
+std::string AddressOf(MHD_Connection* connection) {
+  const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+  if (!info || !info->client_addr) return "?";
+  char text[INET6_ADDRSTRLEN] = "?";
+  const sockaddr* sa = info->client_addr;
+  if (sa->sa_family == AF_INET)
+    inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(sa)->sin_addr, text, sizeof text);
+  else if (sa->sa_family == AF_INET6)
+    inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(sa)->sin6_addr, text, sizeof text);
+  return text;
+}
+
+// One connection and the request it is on.
+struct Tracked {
+  int fd = -1;
+  std::string address;
+  // When the current request began to arrive; the watchdog reads it.
+  std::atomic<std::int64_t> since{0};
+  // The request has arrived whole and is being answered.
+  std::atomic<bool> answering{false};
+  bool cut = false;
+  // The current request, for its log line.
+  bool begun = false;
+  std::string method;
+  std::string target;
+  int status = 0;
+  std::string note;
+};
+
+}  // namespace
+
+struct HttpServer::Impl {
+  ScoreService& service;
+  HttpConfig config;
+  LogSink log;
+  MHD_Daemon* daemon = nullptr;
+  int boundPort = 0;
+
+  std::mutex lock;
+  std::unordered_set<Tracked*> open;
+  std::condition_variable wake;
+  bool stopping = false;
+  std::thread watchdog;
+
+  Impl(ScoreService& s, const HttpConfig& c, LogSink l) : service(s), config(c), log(std::move(l)) {}
+
+  void Log(const std::string& line) {
+    if (log) log(WallClock() + " " + line);
+  }
+
+  void LogRequest(Tracked& t) {
+    Log(t.address + " " + (t.method.empty() ? "-" : t.method) + " " + LoggedPath(t.target) + " " +
+        (t.status ? std::to_string(t.status) : "-") + " " +
+        std::to_string(NowMs() - t.since.load()) + "ms " + t.note);
+  }
+
+  // Cuts connections whose request has been arriving for too long. Only
+  // the socket is shut: the connection's own thread sees the end and
+  // closes it as for any client that leaves.
+  void Watch() {
+    std::unique_lock<std::mutex> hold(lock);
+    while (!stopping) {
+      wake.wait_for(hold, std::chrono::milliseconds(200));
+      const std::int64_t now = NowMs();
+      for (Tracked* t : open) {
+        if (t->cut || t->answering.load() || now - t->since.load() < config.requestMs) continue;
+        t->cut = true;
+        shutdown(t->fd, SHUT_RDWR);
+      }
+    }
+  }
+};
+
+namespace {
+
+HttpServer::Impl& ImplOf(void* cls) { return *static_cast<HttpServer::Impl*>(cls); }
+
+Tracked* TrackedOf(MHD_Connection* connection) {
+  const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+  return info ? static_cast<Tracked*>(info->socket_context) : nullptr;
+}
+
+void OnConnection(void* cls, MHD_Connection* connection, void** socketContext,
+                  MHD_ConnectionNotificationCode code) {
+  HttpServer::Impl& s = ImplOf(cls);
+  if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+    auto* t = new Tracked;
+    const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    t->fd = info ? info->connect_fd : -1;
+    t->address = AddressOf(connection);
+    t->since = NowMs();
+    *socketContext = t;
+    std::lock_guard<std::mutex> hold(s.lock);
+    s.open.insert(t);
+    return;
+  }
+  auto* t = static_cast<Tracked*>(*socketContext);
+  if (!t) return;
+  {
+    std::lock_guard<std::mutex> hold(s.lock);
+    s.open.erase(t);
+  }
+  // A request that was never answered still gets its line: too slow, too
+  // large, or abandoned by the client.
+  if (t->begun) {
+    if (t->note.empty()) t->note = t->cut ? "dropped: request too slow" : "dropped: request incomplete or too large";
+    s.LogRequest(*t);
+  } else if (t->cut) {
+    t->note = "dropped: no request in time";
+    s.LogRequest(*t);
+  }
+  delete t;
+  *socketContext = nullptr;
+}
+
+// Called as soon as a request line has arrived, before its headers.
+void* OnRequestLine(void* cls, const char* uri, MHD_Connection* connection) {
+  (void)cls;
+  Tracked* t = TrackedOf(connection);
+  if (!t) return nullptr;
+  t->begun = true;
+  t->target = uri ? uri : "";
+  t->method.clear();
+  t->status = 0;
+  t->note.clear();
+  return t;
+}
+
+MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, const char* method,
+                     const char* version, const char* uploadData, size_t* uploadSize, void** requestContext) {
+  (void)url;
+  (void)version;
+  (void)uploadData;
+  HttpServer::Impl& s = ImplOf(cls);
+  auto* t = static_cast<Tracked*>(*requestContext);
+  if (!t) return MHD_NO;
+  t->answering = true;
+  t->method = method ? method : "";
+  Reply reply = s.service.Handle(t->method, t->target, t->address);
+  // A body sent with the request is never read: the answer goes out and
+  // the connection closes.
+  *uploadSize = 0;
+  t->status = reply.status;
+  t->note = reply.note;
+  MHD_Response* response =
+      MHD_create_response_from_buffer(reply.body.size(), reply.body.data(), MHD_RESPMEM_MUST_COPY);
+  if (!response) return MHD_NO;
+  MHD_add_response_header(response, MHD_HTTP_HEADER_CONTENT_TYPE, reply.contentType.c_str());
+  MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
+  MHD_destroy_response(response);
+  return queued;
+}
+
+void OnRequestDone(void* cls, MHD_Connection* connection, void** requestContext,
+                   MHD_RequestTerminationCode code) {
+  (void)connection;
+  HttpServer::Impl& s = ImplOf(cls);
+  auto* t = static_cast<Tracked*>(*requestContext);
+  if (!t) return;
+  if (code != MHD_REQUEST_TERMINATED_COMPLETED_OK) t->note += t->note.empty() ? "not sent whole" : " (not sent whole)";
+  s.LogRequest(*t);
+  // A kept-alive connection's next request gets its own time limit.
+  t->begun = false;
+  t->answering = false;
+  t->since = NowMs();
+  *requestContext = nullptr;
+}
+
+void OnLibraryMessage(void* cls, const char* format, va_list args) {
+  char text[512];
+  std::vsnprintf(text, sizeof text, format, args);
+  std::string line = text;
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  ImplOf(cls).Log("http: " + line);
+}
+
+}  // namespace
+
+HttpServer::HttpServer(ScoreService& service, const HttpConfig& config, LogSink log)
+    : impl_(std::make_unique<Impl>(service, config, std::move(log))) {}
+
+HttpServer::~HttpServer() { Stop(); }
+
+bool HttpServer::Start(std::string& error) {
+  Impl& s = *impl_;
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(s.config.port));
+  if (s.config.port < 0 || s.config.port > 65535 || inet_pton(AF_INET, s.config.address.c_str(), &addr.sin_addr) != 1) {
+    error = "not an IPv4 address and port: " + s.config.address + ":" + std::to_string(s.config.port);
+    return false;
+  }
+  s.daemon = MHD_start_daemon(
+      MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_USE_ERROR_LOG,
+      static_cast<uint16_t>(s.config.port), nullptr, nullptr, &OnRequest, &s,
+      MHD_OPTION_EXTERNAL_LOGGER, &OnLibraryMessage, &s,
+      MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&addr),
+      MHD_OPTION_CONNECTION_LIMIT, s.config.maxConnections,
+      MHD_OPTION_PER_IP_CONNECTION_LIMIT, s.config.connectionsPerAddress,
+      MHD_OPTION_CONNECTION_MEMORY_LIMIT, s.config.requestBytes,
+      MHD_OPTION_CONNECTION_TIMEOUT, s.config.idleSeconds,
+      MHD_OPTION_NOTIFY_CONNECTION, &OnConnection, &s,
+      MHD_OPTION_URI_LOG_CALLBACK, &OnRequestLine, &s,
+      MHD_OPTION_NOTIFY_COMPLETED, &OnRequestDone, &s,
+      MHD_OPTION_THREAD_STACK_SIZE, static_cast<size_t>(512 * 1024),
+      MHD_OPTION_END);
+  if (!s.daemon) {
+    error = "cannot listen on " + s.config.address + ":" + std::to_string(s.config.port);
+    return false;
+  }
+  const MHD_DaemonInfo* info = MHD_get_daemon_info(s.daemon, MHD_DAEMON_INFO_BIND_PORT);
+  s.boundPort = info ? info->port : s.config.port;
+  s.stopping = false;
+  s.watchdog = std::thread([&s] { s.Watch(); });
+  return true;
+}
+
+int HttpServer::port() const { return impl_->boundPort; }
+
+void HttpServer::Stop() {
+  Impl& s = *impl_;
+  if (!s.daemon) return;
+  MHD_stop_daemon(s.daemon);
+  s.daemon = nullptr;
+  {
+    std::lock_guard<std::mutex> hold(s.lock);
+    s.stopping = true;
+  }
+  s.wake.notify_all();
+  if (s.watchdog.joinable()) s.watchdog.join();
+}
+
+}  // namespace server

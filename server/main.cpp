@@ -1,0 +1,134 @@
+// zorvel-server: the game's score server. Answers the game's log-in, score
+// submission and table-file requests over HTTP, keeping accounts and
+// records in an SQLite file.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+
+#include <pthread.h>
+
+#include "server/http_server.h"
+#include "server/requests.h"
+#include "server/store.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "Usage: zorvel-server [--port N] [--address A] [--db PATH] [--motd FILE]\n"
+    "\n"
+    "The score server of Zorvel Keep: answers the game's log-in, score and\n"
+    "table requests, keeping accounts and records in an SQLite file.\n"
+    "\n"
+    "  --port N      port to listen on (default 8080)\n"
+    "  --address A   IPv4 address to listen on (default 127.0.0.1;\n"
+    "                0.0.0.0 for every interface)\n"
+    "  --db PATH     database file, created when missing (default scores.db)\n"
+    "  --motd FILE   message of the day shown to players after a log-in\n"
+    "                (at most 19 lines)\n"
+    "  --help        this text\n"
+    "\n"
+    "Ends cleanly on SIGTERM or Ctrl+C.\n";
+
+constexpr const char* DefaultMotd = "Welcome to the Zorvel Keep score tables.\nGood luck!";
+// More than the 19 lines the game shows could ever need.
+constexpr std::size_t MaxMotdBytes = 64 * 1024;
+
+std::mutex logLock;
+
+void WriteLog(const std::string& line) {
+  std::lock_guard<std::mutex> hold(logLock);
+  std::fputs(line.c_str(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+bool ReadSmallFile(const std::string& path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.resize(MaxMotdBytes);
+  in.read(out.data(), static_cast<std::streamsize>(out.size()));
+  out.resize(static_cast<std::size_t>(in.gcount()));
+  return !in.bad();
+}
+
+bool ParsePort(const char* text, int& port) {
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (!*text || *end || v < 0 || v > 65535) return false;
+  port = static_cast<int>(v);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  server::HttpConfig http;
+  server::ServiceConfig service;
+  service.motd = DefaultMotd;
+  std::string dbPath = "scores.db";
+  for (int i = 1; i < argc; i++) {
+    const std::string arg = argv[i];
+    const bool hasValue = i + 1 < argc;
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(Usage, stdout);
+      return 0;
+    } else if (arg == "--port" && hasValue) {
+      if (!ParsePort(argv[++i], http.port)) {
+        std::fprintf(stderr, "zorvel-server: not a port: %s\n", argv[i]);
+        return 2;
+      }
+    } else if (arg == "--address" && hasValue) {
+      http.address = argv[++i];
+    } else if (arg == "--db" && hasValue) {
+      dbPath = argv[++i];
+    } else if (arg == "--motd" && hasValue) {
+      const std::string path = argv[++i];
+      if (!ReadSmallFile(path, service.motd)) {
+        std::fprintf(stderr, "zorvel-server: cannot read the message of the day %s\n", path.c_str());
+        return 2;
+      }
+    } else {
+      std::fprintf(stderr, "zorvel-server: unknown or incomplete option %s\n\n%s", arg.c_str(), Usage);
+      return 2;
+    }
+  }
+
+  // Stop signals are taken by this thread alone, through sigwait; the
+  // server's threads start with them blocked.
+  sigset_t stops;
+  sigemptyset(&stops);
+  sigaddset(&stops, SIGTERM);
+  sigaddset(&stops, SIGINT);
+  sigaddset(&stops, SIGHUP);
+  pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  server::Store store(dbPath);
+  if (!store.ok()) {
+    std::fprintf(stderr, "zorvel-server: cannot open the database %s: %s\n", dbPath.c_str(), store.error().c_str());
+    return 1;
+  }
+  server::ScoreService scores(store, service);
+  server::HttpServer httpServer(scores, http, WriteLog);
+  std::string error;
+  if (!httpServer.Start(error)) {
+    std::fprintf(stderr, "zorvel-server: %s\n", error.c_str());
+    return 1;
+  }
+  WriteLog("zorvel-server listening on http://" + http.address + ":" + std::to_string(httpServer.port()) +
+           "/ with database " + dbPath);
+
+  int signal = 0;
+  sigwait(&stops, &signal);
+  WriteLog(std::string("zorvel-server stopping on ") + strsignal(signal));
+  // Requests being answered finish (their records committed) before the
+  // database closes.
+  httpServer.Stop();
+  WriteLog("zorvel-server stopped");
+  return 0;
+}

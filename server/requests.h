@@ -1,0 +1,81 @@
+#pragma once
+// The score server's answers to the game's three requests: the log-in
+// (which also registers a new name), the score submission and the table
+// file. Free of any HTTP library: it is given the method, the request
+// target as it arrived and the client's address, and returns the reply.
+#include <cstddef>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "server/passwords.h"
+#include "server/rate_limit.h"
+#include "server/store.h"
+
+namespace server {
+
+struct Reply {
+  int status = 200;
+  std::string contentType = "text/plain";
+  std::string body;
+  // What happened, for the request's log line (never a password).
+  std::string note;
+};
+
+struct ServiceConfig {
+  // Lines of the message of the day, as given (see CleanMotd).
+  std::string motd;
+  // Argon2id costs: about 70 ms on a current core with these defaults.
+  unsigned long long hashOps = 2;
+  std::size_t hashMemory = 64u << 20;
+  int hashQueue = 16;
+  // Per address: log-ins (and submissions that need a password hash) may
+  // come in a burst of 5, then one every 2 seconds; submissions in a burst
+  // of 40, then 20 a second.
+  double loginBurst = 5, loginPerSecond = 0.5;
+  double submitBurst = 40, submitPerSecond = 20;
+};
+
+// The message of the day as the game can show it: at most 19 lines of at
+// most 100 characters, without "|" (which would end it), control
+// characters or empty lines (an empty line would end the reply's body).
+std::string CleanMotd(const std::string& text);
+
+// The 404 page; its <HEAD> tells the game that a table does not exist.
+Reply NotFound(const std::string& note);
+
+// The record of a submission line (its fields, the marker between two "|"
+// and the 30 Best values), checked strictly: false for anything the game
+// would not send.
+bool ParseSubmission(const std::string& line, Scores& record);
+
+// The table a record belongs to: mode + level x 100 + flags x 1000.
+int TableIdOf(const Scores& record);
+
+class ScoreService {
+ public:
+  ScoreService(Store& store, const ServiceConfig& config);
+
+  // Answers one request. target is the request target with its query, as
+  // on the wire (the game's start with "//").
+  Reply Handle(const std::string& method, const std::string& target, const std::string& address);
+
+ private:
+  Reply LogIn(const std::string& query, const std::string& address);
+  Reply Submit(const std::string& query, const std::string& address);
+  Reply Table(const std::string& game, const std::string& table);
+  void Forget(int game, int table);
+
+  Store& store_;
+  std::string motd_;
+  Passwords passwords_;
+  RateLimit logins_;
+  RateLimit submissions_;
+  // Table files as last served, until a submission changes them.
+  std::mutex cacheLock_;
+  std::map<std::pair<int, int>, std::shared_ptr<const std::string>> tables_;
+};
+
+}  // namespace server

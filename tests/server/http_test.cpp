@@ -1,0 +1,249 @@
+// The score server over loopback sockets: the game's exact request bytes,
+// and clients that send too much, too slowly or too often.
+#include "server/http_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "core/text.h"
+#include "server_test_support.h"
+
+namespace {
+
+using namespace servertest;
+
+using Clock = std::chrono::steady_clock;
+
+int Connect(int port) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// True when the server has closed fd (or reset it) within waitMs.
+bool ClosedWithin(int fd, int waitMs, std::string* received = nullptr) {
+  auto end = Clock::now() + std::chrono::milliseconds(waitMs);
+  while (Clock::now() < end) {
+    pollfd p{fd, POLLIN, 0};
+    int left = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
+    if (poll(&p, 1, left > 0 ? left : 0) <= 0) continue;
+    char buf[4096];
+    ssize_t n = recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) return true;
+    if (received) received->append(buf, static_cast<std::size_t>(n));
+  }
+  return false;
+}
+
+struct LoopbackServer {
+  explicit LoopbackServer(server::HttpConfig config = {}) {
+    http = StartHttp(*fixture.service, config, [this](const std::string& line) {
+      std::lock_guard<std::mutex> hold(lock);
+      lines.push_back(line);
+    });
+    if (http) port = http->port();
+  }
+  // The request lines logged (not the library's own messages, such as a
+  // port found taken on the way to a free one).
+  std::vector<std::string> Lines() {
+    std::lock_guard<std::mutex> hold(lock);
+    std::vector<std::string> requests;
+    for (const std::string& line : lines)
+      if (line.find(" http: ") == std::string::npos) requests.push_back(line);
+    return requests;
+  }
+  ServerFixture fixture;
+  std::unique_ptr<server::HttpServer> http;
+  int port = 0;
+  std::mutex lock;
+  std::vector<std::string> lines;
+};
+
+TEST(ServerHttp, AnswersTheGamesExactRequestBytes) {
+  LoopbackServer s;
+  ASSERT_TRUE(s.http);
+  const std::string host = "127.0.0.1:" + std::to_string(s.port);
+  const std::string login = Exchange(s.port, GameGet(LoginTarget("alice", "secret1"), host));
+  EXPECT_EQ(StatusOf(login), 200);
+  EXPECT_EQ(BodyOf(login), "Welcome!|Hello\nsecond line");
+
+  const Scores record = MakeRecord(4321, "Alice", 64000000000);
+  const std::string submit = Exchange(s.port, GameGet(SubmitTarget("alice", "secret1", SubmissionLine(record)), host));
+  EXPECT_EQ(StatusOf(submit), 200);
+
+  const std::string table = Exchange(s.port, GameGet(TableTarget(0), host));
+  EXPECT_EQ(BodyOf(table), RecordLine(record) + "\n" + BestsLine(record));
+  const std::string missing = Exchange(s.port, GameGet(TableTarget(5), host));
+  EXPECT_EQ(StatusOf(missing), 404);
+  EXPECT_NE(Upper(BodyOf(missing)).find("<HEAD>"), std::string::npos);
+
+  // A browser's single "/" names the same file.
+  EXPECT_EQ(BodyOf(Exchange(s.port, "GET /enscore/tables/214/0.txt HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n")),
+            RecordLine(record) + "\n" + BestsLine(record));
+
+  // One line per request, without the scrambled parameters.
+  s.http->Stop();
+  const std::vector<std::string> lines = s.Lines();
+  ASSERT_EQ(lines.size(), 5u) << ::testing::PrintToString(lines);
+  EXPECT_NE(lines[0].find("127.0.0.1 GET //enscore/login.php 200"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find("GET //enscore/scores.php 200"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[3].find("GET //enscore/tables/214/5.txt 404"), std::string::npos) << lines[3];
+  for (const std::string& line : lines) EXPECT_EQ(line.find("nput="), std::string::npos) << line;
+}
+
+TEST(ServerHttp, OversizedRequestsAreRefused) {
+  LoopbackServer s;
+  ASSERT_TRUE(s.http);
+  const std::string longLine = Exchange(s.port, GameGet("//enscore/tables/214/" + std::string(20000, '1') + ".txt", "h"));
+  EXPECT_TRUE(StatusOf(longLine) == 414 || longLine.empty()) << longLine;
+  std::string headers = "GET //enscore/tables/214/0.txt HTTP/1.0\n";
+  for (int i = 0; i < 400; i++) headers += "X-Filler-" + std::to_string(i) + ": 0123456789012345678901234567890\n";
+  const std::string manyHeaders = Exchange(s.port, headers + "\n");
+  EXPECT_TRUE(StatusOf(manyHeaders) == 431 || manyHeaders.empty()) << manyHeaders;
+  // A request with a body is answered without its body being read.
+  const std::string post =
+      Exchange(s.port, "POST //enscore/login.php HTTP/1.0\nContent-Length: 100000000\n\nxxxx", 3000);
+  EXPECT_EQ(StatusOf(post), 405);
+  // The server is still there for everybody else.
+  EXPECT_EQ(StatusOf(Exchange(s.port, GameGet(TableTarget(0), "h"))), 404);
+}
+
+TEST(ServerHttp, SlowAndSilentClientsAreDropped) {
+  server::HttpConfig config;
+  config.requestMs = 1000;
+  config.idleSeconds = 1;
+  LoopbackServer s(config);
+  ASSERT_TRUE(s.http);
+  // One byte every 200 ms never lets the connection idle, but the request
+  // as a whole takes too long.
+  int slow = Connect(s.port);
+  ASSERT_GE(slow, 0);
+  const std::string request = GameGet(TableTarget(0), "h");
+  auto start = Clock::now();
+  bool dropped = false;
+  std::string reply;
+  for (std::size_t i = 0; i < request.size() && !dropped; i++) {
+    send(slow, &request[i], 1, MSG_NOSIGNAL);
+    dropped = ClosedWithin(slow, 200, &reply);
+  }
+  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  EXPECT_TRUE(dropped);
+  EXPECT_LT(seconds, 3.0);
+  EXPECT_EQ(StatusOf(reply), 0);
+  close(slow);
+
+  int silent = Connect(s.port);
+  ASSERT_GE(silent, 0);
+  EXPECT_TRUE(ClosedWithin(silent, 3000));
+  close(silent);
+  s.http->Stop();
+  bool logged = false;
+  for (const std::string& line : s.Lines()) logged |= line.find("dropped") != std::string::npos;
+  EXPECT_TRUE(logged);
+}
+
+TEST(ServerHttp, ConnectionsPerAddressAreCapped) {
+  server::HttpConfig config;
+  config.connectionsPerAddress = 3;
+  LoopbackServer s(config);
+  ASSERT_TRUE(s.http);
+  std::vector<int> held;
+  for (int i = 0; i < 3; i++) held.push_back(Connect(s.port));
+  int extra = Connect(s.port);
+  ASSERT_GE(extra, 0);
+  // The listener accepts the fourth and closes it at once.
+  EXPECT_TRUE(ClosedWithin(extra, 1000));
+  close(extra);
+  for (int fd : held) close(fd);
+  // Once they are gone, requests are answered again.
+  std::string reply;
+  for (int i = 0; i < 20 && StatusOf(reply) != 404; i++) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    reply = Exchange(s.port, GameGet(TableTarget(0), "h"));
+  }
+  EXPECT_EQ(StatusOf(reply), 404);
+}
+
+#ifdef SERVER_PROGRAM
+// The real program: the address it prints, and a stop by SIGTERM that
+// keeps every record it answered for.
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(ServerProgram, EndsOnSigtermKeepingItsRecords) {
+  ServerFixture f;
+  f.store.reset();
+  const std::string motd = f.folder + "/motd.txt";
+  FILE* m = fopen(motd.c_str(), "w");
+  fputs("Line one|\nLine two\n", m);
+  fclose(m);
+  const std::string out = f.folder + "/out.txt";
+  // The first port of the range the program can listen on; it ends at
+  // once on a port that is taken.
+  pid_t pid = -1;
+  int port = 18080;
+  for (; port <= 18089; port++) {
+    pid = fork();
+    if (pid == 0) {
+      FILE* o = freopen(out.c_str(), "w", stdout);
+      (void)o;
+      const std::string portText = std::to_string(port);
+      execl(SERVER_PROGRAM, SERVER_PROGRAM, "--port", portText.c_str(), "--db", f.dbPath.c_str(), "--motd",
+            motd.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    bool listening = false, ended = false;
+    for (int i = 0; i < 100 && !listening && !ended; i++) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      int status = 0;
+      ended = waitpid(pid, &status, WNOHANG) == pid;
+      listening = ReadText(out).find("listening on") != std::string::npos;
+    }
+    if (listening) break;
+    if (!ended) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+  }
+  ASSERT_LE(port, 18089);
+  EXPECT_NE(ReadText(out).find("listening on http://127.0.0.1:" + std::to_string(port) + "/"), std::string::npos);
+
+  const std::string login = Exchange(port, GameGet(LoginTarget("alice", "secret1"), "h"), 10000);
+  EXPECT_EQ(BodyOf(login), "Welcome!|Line one/\nLine two");
+  const Scores record = MakeRecord(777, "Alice", 5);
+  EXPECT_EQ(StatusOf(Exchange(port, GameGet(SubmitTarget("alice", "secret1", SubmissionLine(record)), "h"))), 200);
+  kill(pid, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_NE(ReadText(out).find("stopped"), std::string::npos);
+
+  f.Restart();
+  EXPECT_EQ(f.Get(TableTarget(0)).body, RecordLine(record) + "\n" + BestsLine(record) + "\n");
+}
+#endif
+
+}  // namespace
