@@ -1,0 +1,380 @@
+// The frame being drawn: quads gathered into batches that share a texture
+// and a blend mode, kept as a list of commands and handed to SDL as late as
+// possible, so that a frame exactly like the one on screen can be left out:
+// an idle screen then costs next to nothing to keep up.
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/shared/render2d.h"
+#include "platform/shared/render2d_internal.h"
+
+namespace r2d {
+
+// The frame will be shown whatever it holds: some of it went to SDL already,
+// or what is on screen changed outside the lists (a texture's pixels, the
+// window).
+bool MustShow = true;
+bool RepeatsSkipped = true;
+
+namespace {
+
+// The batch: quads that share one texture and blend mode.
+std::vector<int> Indices;
+SDL_Texture* BatchTex = nullptr;
+int BatchBlend = 0;
+bool BatchOpaque = true;
+constexpr std::size_t MaxBatchQuads = 8192;
+
+struct Command {
+  bool clear = false;
+  SDL_Texture* tex = nullptr;
+  // Frames are compared by serial, not address: a new texture may be made
+  // where a freed one was.
+  unsigned serial = 0;
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  std::size_t first = 0, count = 0;  // vertices in FrameVerts
+  bool Same(const Command& o) const {
+    return clear == o.clear && serial == o.serial && blend == o.blend && first == o.first && count == o.count;
+  }
+};
+std::vector<Command> FrameCommands, ShownCommands;
+std::vector<SDL_Vertex> FrameVerts, ShownVerts;
+// The batch being gathered is the vertices of FrameVerts from here on.
+std::size_t BatchStart = 0;
+std::size_t Submitted = 0;  // FrameCommands handed to SDL so far
+std::vector<SDL_Vertex> Scratch;
+// Images go to SDL as one turned copy per quad rather than as triangles
+// (see Attach).
+bool CopyImages = false;
+
+// Every texture made gets a serial never used before.
+std::unordered_map<SDL_Texture*, unsigned> Serials;
+unsigned LastSerial = 0;
+unsigned SerialOf(SDL_Texture* tex) {
+  auto it = tex ? Serials.find(tex) : Serials.end();
+  return it == Serials.end() ? 0 : it->second;
+}
+
+constexpr SDL_BlendMode SdlBlendOf(int mode) {
+  switch (mode) {
+    case plat::BlendSolid: return SDL_BLENDMODE_NONE;
+    case plat::BlendLight: return SDL_BLENDMODE_ADD;
+    // Multiply that leaves transparent pixels of a masked image alone.
+    case plat::BlendShade: return SDL_BLENDMODE_MUL;
+    // Mask: the images here are fully opaque or fully clear, so plain
+    // alpha blending drops the same pixels.
+    default: return SDL_BLENDMODE_BLEND;
+  }
+}
+
+void GrowIndices(std::size_t quads) {
+  std::size_t have = Indices.size() / 6;
+  for (std::size_t q = have; q < quads; q++) {
+    int b = static_cast<int>(q * 4);
+    Indices.insert(Indices.end(), {b, b + 1, b + 2, b + 2, b + 3, b});
+  }
+}
+
+// SDL's software renderer turns untextured quads that line up with the axes
+// into rectangle fills that pick their blend mode from the alpha alone; fill
+// those ourselves so every blend kind holds. Turned quads go through as
+// triangles.
+std::size_t FillUprightQuads(std::vector<SDL_Vertex>& verts, SDL_BlendMode bm) {
+  std::size_t kept = 0;
+  for (std::size_t q = 0; q + 3 < verts.size(); q += 4) {
+    const SDL_Vertex* v = &verts[q];
+    bool upright = v[0].position.y == v[1].position.y && v[1].position.x == v[2].position.x &&
+                   v[2].position.y == v[3].position.y && v[3].position.x == v[0].position.x;
+    if (!upright) {
+      for (int i = 0; i < 4; i++) verts[kept++] = v[i];
+      continue;
+    }
+    float x0 = std::fmin(v[0].position.x, v[2].position.x), x1 = std::fmax(v[0].position.x, v[2].position.x);
+    float y0 = std::fmin(v[0].position.y, v[2].position.y), y1 = std::fmax(v[0].position.y, v[2].position.y);
+    SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_SetRenderDrawColor(Ren, v[0].color.r, v[0].color.g, v[0].color.b, v[0].color.a);
+    SDL_SetRenderDrawBlendMode(Ren, bm);
+    SDL_RenderFillRectF(Ren, &r);
+  }
+  return kept;
+}
+
+// Sends textured quads as turned copies. Each quad is a rectangle, scaled,
+// maybe mirrored and turned: its corners give back the size, the angle and
+// the part of the texture.
+void CopyQuads(SDL_Texture* tex, const SDL_Vertex* v, std::size_t count) {
+  int tw = 0, th = 0;
+  if (SDL_QueryTexture(tex, nullptr, nullptr, &tw, &th) != 0) return;
+  SDL_Color mod{255, 255, 255, 255};
+  for (std::size_t i = 0; i + 3 < count; i += 4) {
+    const SDL_Vertex* q = v + i;
+    float ex = q[1].position.x - q[0].position.x, ey = q[1].position.y - q[0].position.y;
+    float fx = q[3].position.x - q[0].position.x, fy = q[3].position.y - q[0].position.y;
+    float w = std::hypot(ex, ey), h = std::hypot(fx, fy);
+    if (w <= 0 || h <= 0) continue;
+    bool mirrored = ex * fy - ey * fx < 0;
+    double angle = mirrored ? std::atan2(-ey, -ex) : std::atan2(ey, ex);
+    float cx = (q[0].position.x + q[2].position.x) / 2, cy = (q[0].position.y + q[2].position.y) / 2;
+    SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+    SDL_Rect src{static_cast<int>(std::lround(q[0].tex_coord.x * tw)), static_cast<int>(std::lround(q[0].tex_coord.y * th)),
+                 static_cast<int>(std::lround((q[2].tex_coord.x - q[0].tex_coord.x) * tw)),
+                 static_cast<int>(std::lround((q[2].tex_coord.y - q[0].tex_coord.y) * th))};
+    const SDL_Color& c = q[0].color;
+    if (c.r != mod.r || c.g != mod.g || c.b != mod.b) SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    if (c.a != mod.a) SDL_SetTextureAlphaMod(tex, c.a);
+    mod = c;
+    SDL_RenderCopyExF(Ren, tex, &src, &dst, angle * 57.29577951308232, nullptr,
+                      mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  }
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+}
+
+// Hands the frame's commands not yet sent over to SDL.
+void SendCommands() {
+  for (; Submitted < FrameCommands.size(); Submitted++) {
+    const Command& c = FrameCommands[Submitted];
+    if (c.clear) {
+      SDL_SetRenderDrawColor(Ren, 0, 0, 0, 255);
+      SDL_RenderClear(Ren);
+      continue;
+    }
+    const SDL_Vertex* v = FrameVerts.data() + c.first;
+    std::size_t count = c.count;
+    if (!c.tex && SoftwareRenderer) {
+      Scratch.assign(v, v + count);
+      count = FillUprightQuads(Scratch, c.blend);
+      v = Scratch.data();
+    }
+    if (c.tex) SDL_SetTextureBlendMode(c.tex, c.blend);
+    else SDL_SetRenderDrawBlendMode(Ren, c.blend);
+    if (c.tex && CopyImages) {
+      CopyQuads(c.tex, v, count);
+      continue;
+    }
+    std::size_t quads = count / 4;
+    GrowIndices(quads);
+    if (quads > 0)
+      SDL_RenderGeometry(Ren, c.tex, v, static_cast<int>(count), Indices.data(), static_cast<int>(quads * 6));
+  }
+}
+
+}  // namespace
+
+void Made(SDL_Texture* tex) { Serials[tex] = ++LastSerial; }
+void Unmade(SDL_Texture* tex) { Serials.erase(tex); }
+
+void StartFrames(bool copyImages) {
+  CopyImages = copyImages;
+  BatchTex = nullptr;
+  FrameCommands.clear();
+  FrameVerts.clear();
+  BatchStart = 0;
+  ShownCommands.clear();
+  ShownVerts.clear();
+  Submitted = 0;
+  MustShow = true;
+}
+
+void StopFrames() {
+  BatchTex = nullptr;
+  Serials.clear();
+}
+
+// Ends the batch being gathered: it becomes a command of the frame.
+void CloseBatch() {
+  std::size_t count = FrameVerts.size() - BatchStart;
+  if (count == 0 || !Ren) {
+    FrameVerts.resize(BatchStart);
+    return;
+  }
+  SDL_BlendMode bm = SdlBlendOf(BatchBlend);
+  // Untextured and fully opaque, alpha blending is plain replacement, which
+  // rasterisers fill faster.
+  if (!BatchTex && BatchOpaque && BatchBlend == plat::BlendAlpha) bm = SDL_BLENDMODE_NONE;
+  Command c;
+  c.tex = BatchTex;
+  c.serial = SerialOf(BatchTex);
+  c.blend = bm;
+  c.first = BatchStart;
+  c.count = count;
+  FrameCommands.push_back(c);
+  BatchStart = FrameVerts.size();
+}
+
+// Everything drawn so far goes to SDL now, before an operation that SDL
+// carries out at once (a texture changed or freed, a new target, a read);
+// the frame will then be shown.
+void FlushBatch() {
+  CloseBatch();
+  if (!Ren) return;
+  SendCommands();
+  MustShow = true;
+}
+
+// Whether the frame so far starts like the frame on screen.
+bool StartsLikeShown() {
+  if (MustShow || FrameCommands.size() > ShownCommands.size()) return false;
+  for (std::size_t i = 0; i < FrameCommands.size(); i++) {
+    const Command& a = FrameCommands[i];
+    if (!a.Same(ShownCommands[i])) return false;
+    if (a.count && std::memcmp(&FrameVerts[a.first], &ShownVerts[a.first], a.count * sizeof(SDL_Vertex)) != 0)
+      return false;
+  }
+  return true;
+}
+
+// The frame is complete: true when it must be shown, false when it is the
+// frame on screen again and has been dropped.
+bool CompleteFrame() {
+  CloseBatch();
+  bool repeat = RepeatsSkipped && FrameCommands.size() == ShownCommands.size() && StartsLikeShown();
+  if (!repeat && Ren) SendCommands();
+  if (!repeat) {
+    FrameCommands.swap(ShownCommands);
+    FrameVerts.swap(ShownVerts);
+  }
+  MustShow = false;
+  FrameCommands.clear();
+  FrameVerts.clear();
+  BatchStart = 0;
+  Submitted = 0;
+  return !repeat;
+}
+
+bool Invisible() {
+  return SkipInvisible && Alpha <= 0.0f && (Blend == plat::BlendAlpha || Blend == plat::BlendLight);
+}
+
+// Queues one quad: the rectangle (ox, oy, w, h) around the pivot (x, y),
+// scaled and turned about the pivot, with texture coordinates u0..u1, v0..v1.
+void Quad(SDL_Texture* tex, float x, float y, float ox, float oy, float w, float h, float u0, float v0,
+          float u1, float v1) {
+  if (!Ren) return;
+  bool opaque = Alpha >= 1.0f;
+  if (tex != BatchTex || Blend != BatchBlend || (!tex && opaque != BatchOpaque) ||
+      FrameVerts.size() - BatchStart >= MaxBatchQuads * 4) {
+    CloseBatch();
+    BatchTex = tex;
+    BatchBlend = Blend;
+    BatchOpaque = opaque;
+  }
+  // Shade multiplies by the colour alone: at full vertex alpha SDL's
+  // multiply mode is exactly that, and clear texels still leave the screen
+  // as it was.
+  Uint8 a = Blend == plat::BlendShade ? 255 : static_cast<Uint8>(std::lround(Alpha * 255.0f));
+  SDL_Color c{static_cast<Uint8>(ColR), static_cast<Uint8>(ColG), static_cast<Uint8>(ColB), a};
+  const float xs[4] = {ox, ox + w, ox + w, ox};
+  const float ys[4] = {oy, oy, oy + h, oy + h};
+  const float us[4] = {u0, u1, u1, u0};
+  const float vs[4] = {v0, v0, v1, v1};
+  for (int i = 0; i < 4; i++) {
+    float px = xs[i] * ScaleX, py = ys[i] * ScaleY;
+    SDL_Vertex v;
+    v.position.x = x + px * RotCos - py * RotSin;
+    v.position.y = y + px * RotSin + py * RotCos;
+    v.color = c;
+    v.tex_coord.x = us[i];
+    v.tex_coord.y = vs[i];
+    FrameVerts.push_back(v);
+  }
+}
+
+// Whether any corner box of the turned rectangle can touch the virtual
+// screen.
+bool PieceOnScreen(float x, float y, float ox, float oy, float w, float h) {
+  float vw = static_cast<float>(VirtW), vh = static_cast<float>(VirtH);
+  if (vw <= 0 || vh <= 0) return true;
+  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+  const float xs[4] = {ox, ox + w, ox + w, ox};
+  const float ys[4] = {oy, oy, oy + h, oy + h};
+  for (int i = 0; i < 4; i++) {
+    float px = xs[i] * ScaleX, py = ys[i] * ScaleY;
+    float cx = x + px * RotCos - py * RotSin, cy = y + px * RotSin + py * RotCos;
+    minX = cx < minX ? cx : minX;
+    maxX = cx > maxX ? cx : maxX;
+    minY = cy < minY ? cy : minY;
+    maxY = cy > maxY ? cy : maxY;
+  }
+  return maxX >= -1 && maxY >= -1 && minX <= vw + 1 && minY <= vh + 1;
+}
+
+}  // namespace r2d
+
+using namespace r2d;
+
+namespace plat {
+
+void Cls() {
+  if (!Ren) return;
+  // The batch being gathered would be cleared away.
+  FrameVerts.resize(BatchStart);
+  Command c;
+  c.clear = true;
+  FrameCommands.push_back(c);
+}
+
+void DrawRect(float x, float y, float w, float h) {
+  if (Invisible()) return;
+  // A long turned rectangle spans a huge bounding box, which rasterisers
+  // walk in full; cut it along its length into short pieces with shared
+  // edges (same pixels) and leave out the pieces that are off screen.
+  if (RotSin != 0.0f && w > 64.0f && w > 2.0f * h) {
+    constexpr float Piece = 64.0f;
+    for (float o = 0; o < w; o += Piece) {
+      float pw = w - o < Piece ? w - o : Piece;
+      if (PieceOnScreen(x, y, o, 0, pw, h)) Quad(nullptr, x, y, o, 0, pw, h, 0, 0, 0, 0);
+    }
+    return;
+  }
+  Quad(nullptr, x, y, 0, 0, w, h, 0, 0, 0, 0);
+}
+
+void RepeatShownFrame() {
+  if (!Ren) return;
+  // The back buffer itself is undefined after a present, so the picture is
+  // drawn again from the commands that made it.
+  FrameCommands = ShownCommands;
+  FrameVerts = ShownVerts;
+  BatchStart = FrameVerts.size();
+  Submitted = 0;
+}
+
+void FlushDrawing() {
+  if (!Ren) return;
+  CloseBatch();
+  // A frame that so far repeats the one on screen may yet be left out
+  // whole; it is kept back until it is complete.
+  if (RepeatsSkipped && StartsLikeShown()) return;
+  FlushBatch();
+  SDL_RenderFlush(Ren);
+  if (GlFlush) GlFlush();
+}
+
+int BackBufferWidth() {
+  int w = 0, h = 0;
+  render2d::OutputSize(w, h);
+  return w;
+}
+int BackBufferHeight() {
+  int w = 0, h = 0;
+  render2d::OutputSize(w, h);
+  return h;
+}
+
+std::vector<std::uint32_t> ReadBackBuffer() {
+  std::vector<std::uint32_t> px;
+  if (!Ren) return px;
+  FlushBatch();
+  int w = 0, h = 0;
+  render2d::OutputSize(w, h);
+  if (w <= 0 || h <= 0) return px;
+  px.assign(static_cast<std::size_t>(w) * h, 0);
+  if (SDL_RenderReadPixels(Ren, nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), w * 4) != 0) px.clear();
+  return px;
+}
+
+}  // namespace plat

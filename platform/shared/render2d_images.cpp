@@ -1,0 +1,148 @@
+// The image table: images loaded from PNG files and cut into frames, drawn
+// as textured quads, and the back buffer grabbed or saved as an image.
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/shared/png_codec.h"
+#include "platform/shared/render2d_internal.h"
+
+namespace r2d {
+
+// Handles are indexes + 1 and are never reused, so a handle kept from a
+// closed display can never name a newer image.
+std::vector<ImageEntry> Images;
+
+ImageEntry* ImageOf(plat::ImageId id) {
+  if (id <= 0 || id > static_cast<int>(Images.size())) return nullptr;
+  ImageEntry* e = &Images[static_cast<std::size_t>(id - 1)];
+  return e->tex ? e : nullptr;
+}
+
+plat::ImageId NewImage(const std::vector<Uint32>& px, int w, int h, int frameW, int frameH, int first, int count,
+                       int flags) {
+  if (!Ren || w <= 0 || h <= 0 || frameW <= 0 || frameH <= 0 || frameW > w || frameH > h || first < 0 ||
+      count <= 0)
+    return 0;
+  int cols = w / frameW, rows = h / frameH;
+  int available = cols * rows - first;
+  if (available <= 0) return 0;
+  if (count > available) count = available;
+  SDL_Texture* tex = SDL_CreateTexture(Ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!tex) return 0;
+  Made(tex);
+  SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
+  SDL_SetTextureScaleMode(tex, (flags & plat::ImageFiltered) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+  ImageEntry e;
+  e.tex = tex;
+  e.sheetW = w;
+  e.sheetH = h;
+  e.frameW = frameW;
+  e.frameH = frameH;
+  e.first = first;
+  e.count = count;
+  e.cols = cols;
+  if (MidHandle) {
+    e.handleX = frameW / 2.0f;
+    e.handleY = frameH / 2.0f;
+  }
+  Images.push_back(e);
+  return static_cast<plat::ImageId>(Images.size());
+}
+
+void DropImages() {
+  for (ImageEntry& e : Images) {
+    if (e.tex) SDL_DestroyTexture(e.tex);
+    e = ImageEntry();
+  }
+}
+
+namespace {
+
+plat::ImageId LoadImageFile(const std::string& path, int frameW, int frameH, int first, int count, int flags) {
+  if (!Ren) return 0;
+  std::string bytes;
+  if (!plat::ReadFile(path, bytes)) return 0;
+  std::vector<Uint32> px;
+  int w = 0, h = 0;
+  // Nothing larger than the renderer can hold as one texture is decoded.
+  int maxSide = plat::MaxImageSide;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(Ren, &info) == 0) {
+    if (info.max_texture_width > 0 && info.max_texture_width < maxSide) maxSide = info.max_texture_width;
+    if (info.max_texture_height > 0 && info.max_texture_height < maxSide) maxSide = info.max_texture_height;
+  }
+  if (!plat::DecodePng(bytes, px, w, h, maxSide)) return 0;
+  if (flags & plat::ImageMasked)
+    for (Uint32& p : px)
+      if ((p & 0x00FFFFFFu) == 0) p = 0;
+  if (frameW == 0) {
+    frameW = w;
+    frameH = h;
+  }
+  return NewImage(px, w, h, frameW, frameH, first, count, flags);
+}
+
+}  // namespace
+
+}  // namespace r2d
+
+using namespace r2d;
+
+namespace plat {
+
+ImageId LoadImage(const std::string& path, int flags) { return LoadImageFile(path, 0, 0, 0, 1, flags); }
+
+ImageId LoadAnimImage(const std::string& path, int frameW, int frameH, int first, int count, int flags) {
+  if (frameW <= 0 || frameH <= 0) return 0;
+  return LoadImageFile(path, frameW, frameH, first, count, flags);
+}
+
+void FreeImage(ImageId image) {
+  ImageEntry* e = ImageOf(image);
+  if (!e) return;
+  if (image == DrawingInto) EndCanvas();
+  FlushBatch();
+  Unmade(e->tex);
+  SDL_DestroyTexture(e->tex);
+  *e = ImageEntry();
+}
+
+void DrawImage(ImageId image, float x, float y, int frame) {
+  ImageEntry* e = ImageOf(image);
+  if (!e || frame < 0 || frame >= e->count || Invisible()) return;
+  int s = e->first + frame;
+  float fx = static_cast<float>((s % e->cols) * e->frameW), fy = static_cast<float>((s / e->cols) * e->frameH);
+  float iw = 1.0f / e->sheetW, ih = 1.0f / e->sheetH;
+  Quad(e->tex, x, y, -e->handleX, -e->handleY, static_cast<float>(e->frameW), static_cast<float>(e->frameH), fx * iw,
+       fy * ih, (fx + e->frameW) * iw, (fy + e->frameH) * ih);
+}
+
+int ImageWidth(ImageId image) {
+  ImageEntry* e = ImageOf(image);
+  return e ? e->frameW : 0;
+}
+int ImageHeight(ImageId image) {
+  ImageEntry* e = ImageOf(image);
+  return e ? e->frameH : 0;
+}
+int ImageFrames(ImageId image) {
+  ImageEntry* e = ImageOf(image);
+  return e ? e->count : 0;
+}
+
+ImageId GrabBackBuffer() {
+  std::vector<std::uint32_t> px = ReadBackBuffer();
+  if (px.empty()) return 0;
+  int w = BackBufferWidth(), h = BackBufferHeight();
+  for (std::uint32_t& p : px) p |= 0xFF000000u;
+  return NewImage(px, w, h, w, h, 0, 1, ImageFiltered);
+}
+
+bool SavePng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height) {
+  std::string out;
+  return EncodePng(pixels, width, height, out) && plat::WriteFileAtomic(path, out);
+}
+
+}  // namespace plat
