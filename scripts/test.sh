@@ -13,4 +13,6 @@ cmake --build build-test -j"$(nproc)"
 if command -v clang++ > /dev/null; then export CC=clang CXX=clang++; fi
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON > /dev/null
 cmake --build build-asan -j"$(nproc)" --target unit_tests fuzz_targets
-(cd build-asan && ctest -j"$(nproc)" --output-on-failure)
+# The unit tests and the fuzz smoke; tests of whole installed or benchmark
+# programs run in the plain tree only.
+(cd build-asan && ctest -j"$(nproc)" -L 'unit|fuzz' --output-on-failure)
