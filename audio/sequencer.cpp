@@ -137,6 +137,10 @@ void StartSong(const std::string& name, int seed, int tempo) {
     if (SongPlaying == 1) StopSong();
     return;
   }
+  StartReadSong(seed, tempo);
+}
+
+void StartReadSong(int seed, int tempo) {
   plat::SeedRnd(Wrap(static_cast<std::int64_t>(seed) * 1024));
   if (seed == -1) {
     seed = static_cast<int>(NowMs());

@@ -40,6 +40,9 @@ constexpr int AccompanySalt = 29;
 // Seed -1 takes the clock. A missing file stops whatever song was playing,
 // since its patterns have just been cleared.
 void StartSong(const std::string& name, int seed, int tempo);
+// Starts the song already read into the song tables: StartSong once it
+// has read its file.
+void StartReadSong(int seed, int tempo);
 // Stops the song and every music voice.
 void StopSong();
 // Set after StartSong, which puts the spread back to 0.3.

@@ -54,17 +54,18 @@ std::string Without(const std::string& text, char drop) {
 }  // namespace
 
 bool ReadSongFile(const std::string& path) {
+  std::string text;
+  const bool found = plat::FileType(path) == 1 && plat::ReadFile(path, text);
+  // The counts are cleared even when there is no file.
+  ReadSongText(text);
+  return found;
+}
+
+void ReadSongText(const std::string& text) {
   for (int p = 0; p < 5; p++) {
     SongPatternCount[p] = 0;
     SongStretch[p] = StretchNotSet;
   }
-  std::string text;
-  if (plat::FileType(path) != 1 || !plat::ReadFile(path, text)) return false;
-  ReadSongText(text);
-  return true;
-}
-
-void ReadSongText(const std::string& text) {
   int part = -1;
   for (const std::string& raw : SplitLines(text)) {
     const std::string line = Trim(raw);

@@ -31,7 +31,7 @@ extern int SongStretch[5];
 // song, "music/" + name + ".ini"). False when there is no such file; the
 // counts are cleared either way.
 bool ReadSongFile(const std::string& path);
-// Reads song text into the tables, on top of what they hold.
+// Reads song text into the tables, replacing the song they held.
 void ReadSongText(const std::string& text);
 
 // The playback-rate ratio of a note character against "q"; 0 for anything

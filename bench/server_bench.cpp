@@ -54,7 +54,7 @@ int Request(int client, const std::string& target) {
   if (bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0 ||
       connect(fd, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
     close(fd);
-    return 0;
+    return -1;
   }
   const std::string bytes = "GET " + target + " HTTP/1.0\nHost: 127.0.0.1:" + std::to_string(port) +
                             "\nUser-Agent: VexelThttp/1.0\n\n\r\n";
@@ -95,7 +95,7 @@ struct Result {
 // Runs body(client, round) on the clients given until seconds pass or each
 // client has made maxEach requests.
 Result Run(const std::vector<int>& clients, double seconds, int maxEach,
-           const std::function<std::string(int, int)>& targetOf, double& elapsed) {
+           const std::function<std::string(int, int)>& targetOf, double& elapsed, bool retry = false) {
   std::mutex lock;
   Result all;
   auto start = Clock::now();
@@ -108,9 +108,18 @@ Result Run(const std::vector<int>& clients, double seconds, int maxEach,
         const std::string target = targetOf(c, round);
         auto t0 = Clock::now();
         int status = Request(c, target);
+        if (retry && (status == 429 || status == 503) && Clock::now() < end) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(200));
+          round--;
+          continue;
+        }
+        if (status != 200 && status != 404 && status != 429 && status != 503 && status != 0 && mine.failed == 0)
+          std::fprintf(stderr, "client %d: status %d for %.40s\n", c, status, target.c_str());
         mine.ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         if (status == 200 || status == 404) mine.ok++;
-        else if (status == 429 || status == 503) mine.refused++;
+        // Closed without an answer: the cap on connections per address
+        // (the previous connection's thread may not have ended yet).
+        else if (status == 429 || status == 503 || status == 0) mine.refused++;
         else mine.failed++;
       }
       std::lock_guard<std::mutex> hold(lock);
@@ -181,8 +190,9 @@ int main(int argc, char** argv) {
     for (int c = 0; c < Clients; c++) everyone.push_back(c);
     double t = 0;
 
-    // Every client registers: Argon2id, one hash at a time.
-    Result logins = Run(everyone, smoke ? 30 : 60, 1, [](int c, int) { return LoginTarget(c); }, t);
+    // Every client registers: Argon2id, one hash at a time. A client turned
+    // away (hasher queue full) tries again a little later, as a player would.
+    Result logins = Run(everyone, smoke ? 30 : 90, 1, [](int c, int) { return LoginTarget(c); }, t, true);
     Report("log-ins (registrations)", logins, t);
 
     // A table to fetch: one record per client.

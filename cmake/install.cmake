@@ -57,11 +57,10 @@ set(CPACK_PACKAGE_NAME zorvel)
 set(CPACK_PACKAGE_VENDOR "Quillon 50")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "single-screen arcade platform game")
-set(CPACK_PACKAGE_DESCRIPTION
-  "Zorvel Keep is a single-screen arcade platform game: walk, hop and hover,\n"
-  "ride lifts, collect every gem, dodge fire and blinking hazards and beat\n"
-  "the air supply. Controls can be redefined for keyboard and joysticks,\n"
-  "and the best scores are kept in a local high-score table.")
+set(CPACK_PACKAGE_DESCRIPTION "Zorvel Keep is a single-screen arcade platform game: walk, hop and hover,
+ride lifts, collect every gem, dodge fire and blinking hazards and beat
+the air supply. Controls can be redefined for keyboard and joysticks,
+and the best scores are kept in a local high-score table.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -9,6 +9,7 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "scores/score_file.h"
 #include "ui/engine_test.h"
 #include "ui/notices.h"
 
@@ -72,11 +73,16 @@ void ApplyGraphicsSettings() {
           std::to_string(ColourDepth));
   plat::CreateEmptyFile(CrashMarker());
   if (!plat::OpenDisplay(DisplayWidth, DisplayHeight, ColourDepth, 60, Settings[setting::Backend])) {
-    // Nothing can be drawn at all: say why in the log and end with an error,
-    // rather than run on without a screen. Nothing crashed, so the marker
-    // goes.
+    // Nothing can be drawn at all: end with an error rather than run on
+    // without a screen. On a reopening the settings and the scores of this
+    // run exist in memory: they are saved first, as any other way out does.
+    // Nothing crashed, so the marker goes.
+    if (GraphicsOpen == 1) {
+      SaveSetup();
+      SaveScores();
+    }
     LogLine("\tNo display could be opened: " + plat::DisplayError());
-    plat::DeleteFile(CrashMarker());
+    DropCrashMarker();
     CloseLog();
     plat::EndProcess(1);
   }
@@ -100,5 +106,7 @@ void ApplyGraphicsSettings() {
   EngineTest(60, 2);
   LoadGameObjects();
   LogLine(Rule);
-  plat::DeleteFile(CrashMarker());
+  DropCrashMarker();
 }
+
+void DropCrashMarker() { plat::DeleteFile(CrashMarker()); }

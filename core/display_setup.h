@@ -5,5 +5,10 @@
 
 // Opens (or reopens) the display from the settings, loads every asset and
 // runs the engine test. Ends the process with exit code 1 when no renderer
-// at all can be made.
+// at all can be made, after saving the set-up and score files when a display
+// was open before.
 void ApplyGraphicsSettings();
+
+// Deletes the marker file: the program is leaving under control, which is
+// not a crash, even in the middle of opening the display.
+void DropCrashMarker();

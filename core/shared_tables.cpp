@@ -18,6 +18,7 @@
 #include "ui/draw.h"
 #include "ui/engine_test.h"
 #include "ui/frame.h"
+#include "ui/panel_state.h"
 #include "ui/popups.h"
 
 void ResetSharedTables() {
@@ -41,4 +42,5 @@ void ResetSharedTables() {
   ResetPlayfield();
   ResetMovement();
   ResetPopups();
+  ResetPanelState();
 }

@@ -24,9 +24,7 @@
 #include "ui/draw.h"
 #include "ui/exit_screen.h"
 #include "ui/frame.h"
-#include "ui/settings_panel.h"
-
-std::string TitleLine;
+#include "ui/panel_state.h"
 
 namespace {
 bool Entered = false;

@@ -2,8 +2,7 @@
 // The program's spine: start-up and the title loop.
 #include <string>
 
-// "#" + GameNumber + " : " + FamilyPrefix + " " + GameTitle, built at start-up.
-extern std::string TitleLine;
+#include "core/title_line.h"
 
 // The entry point: starts up, runs the title loop and ends the program
 // through the closing screen. Runs once; a second call does nothing.

@@ -101,5 +101,6 @@ if command -v dpkg-deb > /dev/null; then
     grep -q "$lib" <<< "$depends" || fail "the package does not depend on $lib: $depends"
   done
   dpkg-deb -f "$DEB" Recommends | grep -q libopenal1 || fail "the package does not recommend OpenAL"
+  dpkg-deb -f "$DEB" Description | grep -q '^ ;' && fail "the package's description is broken into list items"
 fi
 echo "install test: passed"

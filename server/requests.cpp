@@ -290,13 +290,12 @@ Reply ScoreService::Submit(const std::string& query, const std::string& address)
   if (!bad.empty()) return Text(400, WrongPassword, bad);
   Scores record;
   if (!ParseSubmission(account.rest, record)) return Text(400, "BAD RECORD", "bad record from " + account.name);
-  std::string hash;
-  if (!store_.FindAccount(account.name, hash)) {
-    if (!store_.ok()) return Text(500, "ERROR", "database: " + store_.error());
-    return Text(403, WrongPassword, "unknown account " + account.name);
-  }
+  // A remembered password belongs to an account that exists (accounts are
+  // never removed), so a logged-in player's submission needs no look-up.
   PasswordCheck check = passwords_.Remembered(account.name, account.password);
   if (check == PasswordCheck::Unknown) {
+    std::string hash;
+    if (!store_.FindAccount(account.name, hash)) return Text(403, WrongPassword, "unknown account " + account.name);
     // A hash costs as much as a log-in, and counts as one.
     if (!logins_.Take(address)) return Text(429, "TOO MANY REQUESTS", "password checks over the rate limit");
     check = passwords_.Verify(account.name, hash, account.password);

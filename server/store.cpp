@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <mutex>
 
 #include "core/text.h"
@@ -56,18 +57,79 @@ void BindBytes(sqlite3_stmt* st, int index, const std::string& bytes) {
 }  // namespace
 
 struct Store::Impl {
+  // Writes go through db; look-ups through reader, which WAL lets read
+  // while a write waits for the disk. One connection when the database is
+  // in memory (a second would open another, empty one).
   sqlite3* db = nullptr;
+  sqlite3* reader = nullptr;
   sqlite3_stmt* findAccount = nullptr;
   sqlite3_stmt* addAccount = nullptr;
   sqlite3_stmt* submit = nullptr;
   sqlite3_stmt* best = nullptr;
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* commit = nullptr;
+  sqlite3_stmt* rollback = nullptr;
   std::string error;
+  mutable std::mutex errorLock;
   bool opened = false;
   std::mutex lock;
+  std::mutex ownReadLock;
+  std::mutex* readLock = &ownReadLock;
 
-  bool Prepare(const char* sql, sqlite3_stmt** st) {
-    if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) == SQLITE_OK) return true;
-    error = sqlite3_errmsg(db);
+  void SetError(sqlite3* connection) {
+    std::lock_guard<std::mutex> hold(errorLock);
+    error = sqlite3_errmsg(connection);
+  }
+
+  // A submission waiting for its transaction.
+  struct Pending {
+    int game;
+    int table;
+    const std::string* account;
+    const Scores* record;
+    SubmitOutcome outcome;
+    bool done;
+  };
+  std::mutex queueLock;
+  std::condition_variable written;
+  std::vector<Pending*> queue;
+  bool writing = false;
+
+  // Writes the batch in one transaction; each keeps Failed unless the
+  // transaction committed.
+  void WriteBatch(const std::vector<Pending*>& batch) {
+    std::lock_guard<std::mutex> hold(lock);
+    if (!Run(begin)) return;
+    std::vector<SubmitOutcome> outcomes;
+    for (const Pending* p : batch) {
+      const Scores& r = *p->record;
+      sqlite3_stmt* st = submit;
+      sqlite3_bind_int(st, 1, p->game);
+      sqlite3_bind_int(st, 2, p->table);
+      BindBytes(st, 3, *p->account);
+      sqlite3_bind_int64(st, 4, r.Score);
+      BindBytes(st, 5, r.Name);
+      sqlite3_bind_int(st, 6, r.Badges);
+      sqlite3_bind_int64(st, 7, r.Timestamp);
+      sqlite3_bind_int(st, 8, r.Level);
+      sqlite3_bind_int(st, 9, r.GameMode);
+      sqlite3_bind_int(st, 10, r.GameFlags);
+      sqlite3_bind_int(st, 11, r.Quit);
+      const std::string bests = BestsLine(r);
+      sqlite3_bind_text(st, 12, bests.data(), static_cast<int>(bests.size()), SQLITE_TRANSIENT);
+      if (!Run(st)) outcomes.push_back(SubmitOutcome::Failed);
+      else outcomes.push_back(sqlite3_changes(db) == 1 ? SubmitOutcome::Stored : SubmitOutcome::Kept);
+    }
+    if (!Run(commit)) {
+      Run(rollback);
+      return;
+    }
+    for (std::size_t i = 0; i < batch.size(); i++) batch[i]->outcome = outcomes[i];
+  }
+
+  bool Prepare(sqlite3* connection, const char* sql, sqlite3_stmt** st) {
+    if (sqlite3_prepare_v3(connection, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr) == SQLITE_OK) return true;
+    SetError(connection);
     return false;
   }
 
@@ -75,7 +137,7 @@ struct Store::Impl {
   bool Run(sqlite3_stmt* st) {
     int rc = sqlite3_step(st);
     bool done = rc == SQLITE_DONE;
-    if (!done) error = sqlite3_errmsg(db);
+    if (!done) SetError(sqlite3_db_handle(st));
     sqlite3_reset(st);
     sqlite3_clear_bindings(st);
     return done;
@@ -100,30 +162,46 @@ Store::Store(const std::string& path) : impl_(std::make_unique<Impl>()) {
     sqlite3_free(message);
     return;
   }
-  s.opened = s.Prepare(FindAccountSql, &s.findAccount) && s.Prepare(AddAccountSql, &s.addAccount) &&
-             s.Prepare(SubmitSql, &s.submit) && s.Prepare(BestSql, &s.best);
+  if (path == ":memory:" || path.empty()) {
+    s.reader = s.db;
+    s.readLock = &s.lock;
+  } else if (sqlite3_open_v2(path.c_str(), &s.reader, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+             SQLITE_OK) {
+    s.error = s.reader ? sqlite3_errmsg(s.reader) : "out of memory";
+    return;
+  }
+  sqlite3_busy_timeout(s.reader, 5000);
+  s.opened = s.Prepare(s.reader, FindAccountSql, &s.findAccount) && s.Prepare(s.db, AddAccountSql, &s.addAccount) &&
+             s.Prepare(s.db, SubmitSql, &s.submit) && s.Prepare(s.reader, BestSql, &s.best) &&
+             s.Prepare(s.db, "BEGIN IMMEDIATE", &s.begin) && s.Prepare(s.db, "COMMIT", &s.commit) &&
+             s.Prepare(s.db, "ROLLBACK", &s.rollback);
 }
 
 Store::~Store() {
   Impl& s = *impl_;
-  for (sqlite3_stmt* st : {s.findAccount, s.addAccount, s.submit, s.best}) sqlite3_finalize(st);
+  for (sqlite3_stmt* st : {s.findAccount, s.addAccount, s.submit, s.best, s.begin, s.commit, s.rollback})
+    sqlite3_finalize(st);
   // Closing the last connection checkpoints the log into the main file.
+  if (s.reader != s.db) sqlite3_close(s.reader);
   sqlite3_close(s.db);
 }
 
 bool Store::ok() const { return impl_->opened; }
 
-const std::string& Store::error() const { return impl_->error; }
+std::string Store::error() const {
+  std::lock_guard<std::mutex> hold(impl_->errorLock);
+  return impl_->error;
+}
 
 bool Store::FindAccount(const std::string& name, std::string& hash) {
   Impl& s = *impl_;
   if (!ok()) return false;
-  std::lock_guard<std::mutex> hold(s.lock);
+  std::lock_guard<std::mutex> hold(*s.readLock);
   BindBytes(s.findAccount, 1, name);
   int rc = sqlite3_step(s.findAccount);
   bool found = rc == SQLITE_ROW;
   if (found) hash = ColumnBytes(s.findAccount, 0);
-  else if (rc != SQLITE_DONE) s.error = sqlite3_errmsg(s.db);
+  else if (rc != SQLITE_DONE) s.SetError(s.reader);
   sqlite3_reset(s.findAccount);
   sqlite3_clear_bindings(s.findAccount);
   return found;
@@ -141,30 +219,35 @@ bool Store::AddAccount(const std::string& name, const std::string& hash) {
 SubmitOutcome Store::SubmitBest(int game, int table, const std::string& account, const Scores& r) {
   Impl& s = *impl_;
   if (!ok()) return SubmitOutcome::Failed;
-  std::lock_guard<std::mutex> hold(s.lock);
-  sqlite3_stmt* st = s.submit;
-  sqlite3_bind_int(st, 1, game);
-  sqlite3_bind_int(st, 2, table);
-  BindBytes(st, 3, account);
-  sqlite3_bind_int64(st, 4, r.Score);
-  BindBytes(st, 5, r.Name);
-  sqlite3_bind_int(st, 6, r.Badges);
-  sqlite3_bind_int64(st, 7, r.Timestamp);
-  sqlite3_bind_int(st, 8, r.Level);
-  sqlite3_bind_int(st, 9, r.GameMode);
-  sqlite3_bind_int(st, 10, r.GameFlags);
-  sqlite3_bind_int(st, 11, r.Quit);
-  const std::string bests = BestsLine(r);
-  sqlite3_bind_text(st, 12, bests.data(), static_cast<int>(bests.size()), SQLITE_TRANSIENT);
-  if (!s.Run(st)) return SubmitOutcome::Failed;
-  return sqlite3_changes(s.db) == 1 ? SubmitOutcome::Stored : SubmitOutcome::Kept;
+  Impl::Pending mine{game, table, &account, &r, SubmitOutcome::Failed, false};
+  std::unique_lock<std::mutex> queued(s.queueLock);
+  s.queue.push_back(&mine);
+  // Group commit: the first submitter to find no write under way writes
+  // every submission queued so far in one transaction, so that many players
+  // share one wait for the disk; the others sleep until theirs is written.
+  while (!mine.done) {
+    if (s.writing) {
+      s.written.wait(queued);
+      continue;
+    }
+    s.writing = true;
+    std::vector<Impl::Pending*> batch;
+    batch.swap(s.queue);
+    queued.unlock();
+    s.WriteBatch(batch);
+    queued.lock();
+    for (Impl::Pending* p : batch) p->done = true;
+    s.writing = false;
+    s.written.notify_all();
+  }
+  return mine.outcome;
 }
 
 bool Store::Best(int game, int table, int limit, std::vector<StoredRecord>& out) {
   Impl& s = *impl_;
   out.clear();
   if (!ok()) return false;
-  std::lock_guard<std::mutex> hold(s.lock);
+  std::lock_guard<std::mutex> hold(*s.readLock);
   sqlite3_stmt* st = s.best;
   sqlite3_bind_int(st, 1, game);
   sqlite3_bind_int(st, 2, table);
@@ -188,7 +271,7 @@ bool Store::Best(int game, int table, int limit, std::vector<StoredRecord>& out)
   }
   bool done = rc == SQLITE_DONE;
   if (!done) {
-    s.error = sqlite3_errmsg(s.db);
+    s.SetError(s.reader);
     out.clear();
   }
   sqlite3_reset(st);

@@ -30,7 +30,7 @@ class Store {
   Store& operator=(const Store&) = delete;
 
   bool ok() const;
-  const std::string& error() const;
+  std::string error() const;
 
   // The stored hash of an account; false when the account is unknown (or
   // the database failed, which error() then says).

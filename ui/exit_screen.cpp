@@ -3,6 +3,7 @@
 #include "config/controls.h"
 #include "config/setup_file.h"
 #include "core/assets.h"
+#include "core/display_setup.h"
 #include "core/display_state.h"
 #include "core/log.h"
 #include "platform/clock.h"
@@ -73,6 +74,9 @@ void CloseUp() {
   // Saved before anything is shown: whatever happens next, nothing is lost.
   SaveSetup();
   SaveScores();
+  // Leaving during the engine test of an opening is no crash: the next
+  // start must not take it for one and change the back end.
+  DropCrashMarker();
   LogLine("Closing Up");
   LogLine("");
   LogLine("Bye!");

@@ -13,6 +13,8 @@
 #include "ui/draw.h"
 #include "ui/exit_screen.h"
 #include "ui/popups.h"
+#include "ui/screenshot.h"
+#include "ui/settings_panel.h"
 
 FrameStepWatcher WatchFrameSteps = nullptr;
 
@@ -99,14 +101,13 @@ constexpr FrameStep FrameSteps[] = {
      }},
     // Hot keys looked at only in frames that will be shown; a hit in a
     // skipped frame stays pending until the next shown one.
-    // To come: TakeScreenshot() when F11 was hit.
-    {"screenshot key", [](FrameEnd&) {}},
-    // To come: with Escape held and PauseState PauseGameRunning, PauseState
-    // becomes PauseMenuShowing, PauseMenu() runs and its choice is kept in
-    // f.pause, then PauseState goes back to PauseGameRunning.
-    {"pause key", [](FrameEnd&) {}},
-    // To come: SettingsScreen(), one step of the settings panel.
-    {"settings panel", [](FrameEnd&) {}},
+    {"screenshot key", [](FrameEnd&) {
+       if (FrameShown() && plat::KeyHit(key::F11)) TakeScreenshot();
+     }},
+    {"pause key", [](FrameEnd& f) {
+       if (FrameShown()) f.pause = PauseKeyStep();
+     }},
+    {"settings panel", [](FrameEnd&) { SettingsScreen(); }},
     {"overlay", [](FrameEnd&) {
        StartOverlayDrawing();
        OverlayStep();

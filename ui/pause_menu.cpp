@@ -1,5 +1,159 @@
 #include "ui/pause_menu.h"
 
+#include <cmath>
+#include <numbers>
+
+#include "config/controls.h"
+#include "core/assets.h"
+#include "core/clock.h"
+#include "core/display_state.h"
+#include "core/title_line.h"
+#include "platform/display.h"
+#include "platform/input.h"
+#include "platform/keys.h"
+#include "platform/random.h"
+#include "ui/draw.h"
+#include "ui/frame.h"
+#include "ui/idle_wait.h"
+
 int PauseState = PauseNoGame;
+
+namespace {
+
+// The controls the menu reads, for every player.
+constexpr int MenuUp = 0;
+constexpr int MenuDown = 8;
+constexpr int MenuFire1 = 10;
+constexpr int MenuFire2 = 11;
+
+// The scattered titles come from this seed in every frame, so they keep
+// their places and colours while the whole scatter turns.
+constexpr int TitleSeed = 37171650;
+
+int AnyPlayer(int control) {
+  for (int p = 1; p <= 4; p++) {
+    if (ControlDown(control, p) == 1) return 1;
+  }
+  return 0;
+}
+
+float SinDeg(float degrees) { return std::sin(degrees * std::numbers::pi_v<float> / 180.0f); }
+
+// Escape is released before the menu opens and before the game resumes, so
+// one press neither chooses nor reopens the menu. The window stays alive
+// meanwhile, and closing it still leaves through the closing screen.
+void WaitForEscapeRelease() {
+  while (plat::KeyDown(key::Escape)) IdleStep(5);
+}
+
+// Titles first to last of the scatter, continuing the generator's sequence.
+void DrawTitles(int first, int last, float rot) {
+  for (int i = first; i <= last; i++) {
+    SetDrawRotation(rot + 2.0f * i);
+    int b = plat::RandInt(1, 5), g = plat::RandInt(1, 5), r = plat::RandInt(1, 5);
+    SetDrawColour(50.0f * r, 50.0f * g, 50.0f * b, 0.4f);
+    int y = plat::RandInt(0, H);
+    int x = plat::RandInt(0, W);
+    DrawTextAt(x, y, TitleLine, 1, 1);
+  }
+}
+
+// One menu item; the highlighted one is yellow and indented, and a fresh
+// fire press chooses it.
+void MenuItem(const char* text, int index, int selected, int& y, int& latch, int& result, PauseChoice choice) {
+  y += 60;
+  int indent = 0;
+  SetDrawColour(255, 255, 255, 1.0f);
+  if (selected == index) {
+    SetDrawColour(255, 255, 0);
+    indent = 20;
+    bool fire = AnyPlayer(MenuFire1) || AnyPlayer(MenuFire2) || plat::KeyDown(key::Space);
+    if (fire && latch == 0) {
+      latch = 1;
+      result = choice;
+    }
+  }
+  DrawTextAt(static_cast<int>(0.1f * W + indent + 10), y, text, 0, 0);
+}
+
+}  // namespace
+
+PauseChoice PauseMenu() {
+  WaitForEscapeRelease();
+  // The back buffer still holds the game frame that was being built when
+  // Escape was seen.
+  plat::SetAutoMidHandle(true);
+  plat::ImageId frozen = plat::GrabBackBuffer();
+  plat::SetAutoMidHandle(false);
+
+  float rot = 0, t = 0;
+  int m = 0, result = 0;
+  // Inputs already held when the menu opens count only once released.
+  int latch = 1;
+  while (result == 0) {
+    BeginFrame(1);
+    ResetDrawState();
+    SetBlendKind(1);
+    t += 0.4f;
+    SetDrawScale(0.5f * SinDeg(t) + 1.5f, 0.5f * SinDeg(1.3f * t) + 1.5f);
+    rot += 0.1f;
+    SetDrawRotation(rot);
+    plat::SetFont(SystemFonts[7]);
+    SetDrawColour(255, 255, 255);
+    plat::DrawImage(frozen, W / 2, H / 2, 0);
+
+    plat::SeedRnd(TitleSeed);
+    DrawTitles(1, 140, rot);
+
+    SetDrawRotation(0);
+    SetDrawScale(1, 1);
+    SetDrawColour(0, 0, 0, 0.5f);
+    plat::DrawRect(0.1f * W, 0.375f * H, static_cast<float>(W / 6), static_cast<float>(H / 4));
+
+    bool up = AnyPlayer(MenuUp) || plat::KeyDown(key::Up);
+    if (up && latch == 0) {
+      m--;
+      latch = 1;
+    }
+    bool down = AnyPlayer(MenuDown) || plat::KeyDown(key::Down);
+    if (down && latch == 0) {
+      m++;
+      latch = 1;
+    }
+    bool anyHeld = AnyPlayer(MenuFire1) || AnyPlayer(MenuFire2) || AnyPlayer(MenuDown) ||
+                   AnyPlayer(MenuUp) || plat::KeyDown(key::Space) || plat::KeyDown(key::Down) ||
+                   plat::KeyDown(key::Up);
+    if (!anyHeld) latch = 0;
+
+    int y = static_cast<int>(0.375f * H);
+    plat::SetFont(SystemFonts[7]);
+    // The selection wraps both ways.
+    if (m < 0) m = 1;
+    MenuItem("Continue", 0, m, y, latch, result, PauseContinue);
+    MenuItem("Quit", 1, m, y, latch, result, PauseQuit);
+    if (m > 1) m = 0;
+
+    // These last titles stand over the menu box.
+    SetDrawScale(0.5f * SinDeg(t) + 1.5f, 0.5f * SinDeg(1.3f * t) + 1.5f);
+    DrawTitles(141, 180, rot);
+
+    EndFrame(1);
+    if (plat::KeyDown(key::Escape)) result = m == 1 ? PauseQuit : PauseContinue;
+  }
+  plat::FreeImage(frozen);
+
+  // The game's randomness must not repeat the scatter's sequence.
+  plat::SeedRnd(static_cast<int>(NowMs()));
+  WaitForEscapeRelease();
+  return static_cast<PauseChoice>(result);
+}
+
+PauseChoice PauseKeyStep() {
+  if (!plat::KeyDown(key::Escape) || PauseState != PauseGameRunning) return PauseNone;
+  PauseState = PauseMenuShowing;
+  PauseChoice choice = PauseMenu();
+  PauseState = PauseGameRunning;
+  return choice;
+}
 
 void ResetPauseState() { PauseState = PauseNoGame; }

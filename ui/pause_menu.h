@@ -1,5 +1,5 @@
 #pragma once
-// Pausing a running game: who may pause, and what the pause menu answers.
+// Pausing a running game: who may pause, the pause menu, and what it answers.
 
 // Values of PauseState.
 enum PauseStateValue : int {
@@ -18,5 +18,13 @@ enum PauseChoice : int {
   PauseContinue = 1,
   PauseQuit = 99,
 };
+
+// The menu over the frozen game: the last game frame zooming and turning
+// under scattered titles, and "Continue" / "Quit". Runs its own frames
+// through EndFrame until a choice is made.
+PauseChoice PauseMenu();
+
+// EndFrame's pause step: Escape held while a game runs opens the menu once.
+PauseChoice PauseKeyStep();
 
 void ResetPauseState();

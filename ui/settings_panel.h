@@ -1,7 +1,9 @@
 #pragma once
-// The settings panel that slides over any screen.
+// The settings panel that slides down from the top over whatever screen is
+// running: display options, the four players' bindings, volumes, the audio
+// driver and the joysticks. EndFrame runs one step of it every frame, so it
+// needs no loop of its own.
+#include "ui/panel_state.h"
 
-// How many players' bindings the panel shows.
-extern int PlayerSlots;
-// The panel's horizontal offset; -250 or above means open.
-extern int PanelOffset;
+// One frame of the panel: reads the clicks, slides, draws and applies.
+void SettingsScreen();

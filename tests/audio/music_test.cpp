@@ -120,7 +120,6 @@ TEST_F(MusicTest, InstrumentCountIsTheHighestFilePresentAndReloadingKeepsTheTabl
 // ---- song files -------------------------------------------------------------
 
 TEST_F(MusicTest, SongLinesAreReadAsSectionsThenStretchesThenPatterns) {
-  ReadSongFile("music/none.ini");
   ReadSongText(
       "Stretch = False\n"        // before any section: ignored
       "\"9\"\n"                  // likewise

@@ -77,10 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (target.find("/tables/") != std::string::npos && r.status == 200) {
     // Pairs of lines, at most 30 entries, each record line with its fields.
     FUZZ_CHECK(Upper(r.body).find("<HEAD>") == std::string::npos);
-    const std::vector<std::string> lines = SplitLines(r.body);
-    FUZZ_CHECK(lines.back().empty());
-    FUZZ_CHECK(lines.size() % 2 == 1 && lines.size() <= 61);
-    for (std::size_t i = 0; i + 1 < lines.size(); i += 2) FUZZ_CHECK(Find(lines[i], "|") > 0);
+    FUZZ_CHECK(!r.body.empty() && r.body.back() == '\n');
+    const std::vector<std::string> lines = SplitLines(r.body.substr(0, r.body.size() - 1));
+    FUZZ_CHECK(lines.size() % 2 == 0 && lines.size() <= 60);
+    for (std::size_t i = 0; i < lines.size(); i += 2) FUZZ_CHECK(Find(lines[i], "|") > 0);
   }
   return 0;
 }

@@ -1,0 +1,3 @@
+#include "core/title_line.h"
+
+std::string TitleLine;

@@ -1,0 +1,6 @@
+#pragma once
+// The game's full title as the window, the log and the pause menu show it.
+#include <string>
+
+// "#" + GameNumber + " : " + FamilyPrefix + " " + GameTitle, built at start-up.
+extern std::string TitleLine;

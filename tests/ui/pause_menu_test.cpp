@@ -1,0 +1,189 @@
+// The pause menu through whole frames: choosing, the latch on held inputs,
+// Escape, the fixed scatter of titles, and quitting a running game.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "audio/sfx.h"
+#include "config/controls.h"
+#include "core/assets.h"
+#include "core/display_state.h"
+#include "core/game_folder.h"
+#include "game/game_loop.h"
+#include "game/game_state.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/headless.h"
+#include "platform/keys.h"
+#include "platform/random.h"
+#include "scores/name_entry.h"
+#include "scores/score_file.h"
+#include "scores/scramble.h"
+#include "support/engine_state.h"
+#include "support/level_fixture.h"
+#include "support/sandbox.h"
+#include "ui/draw.h"
+#include "ui/frame.h"
+#include "ui/pause_menu.h"
+
+namespace {
+
+class PauseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plat::ChangeDir(sb.FilesPath(GameFolder()));
+    ResetEngineTables();
+    StoreDefaultBindings();
+    ASSERT_TRUE(plat::OpenDisplay(1280, 960, 0, 60, 0));
+    plat::SetVirtualResolution(W, H);
+  }
+  // Escape goes down as frame n is presented (so the menu sees it at once)
+  // and comes up again a little later on the clock, while the menu waits for
+  // it without drawing.
+  static void EscapeAfter(int n) {
+    headless::AtFrame(n, [] {
+      headless::KeyDown(key::Escape);
+      headless::AtMs(headless::ClockMs() + 120, [] { headless::KeyUp(key::Escape); });
+    });
+  }
+  Sandbox sb{true};
+};
+
+struct MenuCase {
+  const char* what;
+  int heldAtOpen;  // a key already down when the menu opens, or 0
+  std::function<void()> script;
+  PauseChoice expected;
+  int frame;  // the frame in which the choice is made
+};
+
+TEST_F(PauseTest, ChoicesByKeysAndControls) {
+  const std::vector<MenuCase> cases = {
+      {"Space held at opening counts only once pressed again", key::Space,
+       [] {
+         headless::AtFrame(3, [] { headless::KeyUp(key::Space); });
+         headless::AtFrame(6, [] { headless::TapKey(key::Space); });
+       },
+       PauseContinue, 7},
+      {"a fire control held at opening counts only once pressed again", key::Z,
+       [] {
+         headless::AtFrame(3, [] { headless::KeyUp(key::Z); });
+         headless::AtFrame(6, [] { headless::TapKey(key::Z); });
+       },
+       PauseContinue, 7},
+      {"Up once from the start selects Quit", 0,
+       [] {
+         headless::AtFrame(2, [] { headless::TapKey(key::Up); });
+         headless::AtFrame(5, [] { headless::TapKey(key::Space); });
+       },
+       PauseQuit, 6},
+      {"Down from Quit wraps to Continue, Escape chooses it", 0,
+       [] {
+         headless::AtFrame(2, [] { headless::TapKey(key::Up); });
+         headless::AtFrame(5, [] { headless::TapKey(key::Down); });
+         EscapeAfter(8);
+       },
+       PauseContinue, 8},
+      {"Escape chooses Quit when it is highlighted", 0,
+       [] {
+         headless::AtFrame(2, [] { headless::TapKey(key::Up); });
+         EscapeAfter(5);
+       },
+       PauseQuit, 5},
+      {"a held Down moves once", 0,
+       [] {
+         headless::AtFrame(2, [] { headless::KeyDown(key::Down); });
+         EscapeAfter(8);
+       },
+       PauseQuit, 8},
+  };
+  for (const MenuCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    headless::Reset();
+    ResetEngineTables();
+    StoreDefaultBindings();
+    ASSERT_TRUE(plat::OpenDisplay(1280, 960, 0, 60, 0));
+    plat::SetVirtualResolution(W, H);
+    if (c.heldAtOpen) headless::KeyDown(c.heldAtOpen);
+    c.script();
+    EXPECT_EQ(PauseMenu(), c.expected);
+    EXPECT_EQ(headless::Frame(), c.frame);
+    EXPECT_FALSE(plat::KeyDown(key::Escape));
+  }
+}
+
+// The scatter restarts from one seed every frame: the draws that follow it
+// are the same in every frame, so the titles keep their places.
+TEST_F(PauseTest, TitlesKeepTheirPlaces) {
+  std::vector<int> nextDraw;
+  for (int f = 2; f <= 4; f++) headless::AtFrame(f, [&] { nextDraw.push_back(plat::RandInt(0, 1 << 30)); });
+  EscapeAfter(5);
+  PauseMenu();
+  ASSERT_EQ(nextDraw.size(), 3u);
+  EXPECT_EQ(nextDraw[0], nextDraw[1]);
+  EXPECT_EQ(nextDraw[1], nextDraw[2]);
+  // Leaving reseeds from the clock, away from the scatter's seed.
+  EXPECT_NE(plat::RndSeed(), 37171650);
+}
+
+// Escape opens the menu only while a game runs, and only once per press.
+TEST_F(PauseTest, EscapeOpensTheMenuOnlyInAGame) {
+  auto frames = [](int n) {
+    PauseChoice last = PauseNone;
+    for (int i = 0; i < n; i++) {
+      BeginFrame(1);
+      PauseChoice c = EndFrame(0);
+      if (c != PauseNone) last = c;
+    }
+    return last;
+  };
+  headless::KeyDown(key::Escape);
+  PauseState = PauseNoGame;
+  EXPECT_EQ(frames(3), PauseNone);
+  headless::KeyUp(key::Escape);
+
+  PauseState = PauseGameRunning;
+  int stateInMenu = -1;
+  EscapeAfter(headless::Frame() + 1);
+  headless::AtFrame(headless::Frame() + 4, [&] {
+    stateInMenu = PauseState;
+    EscapeAfter(headless::Frame() + 2);
+  });
+  EXPECT_EQ(frames(2), PauseContinue);
+  EXPECT_EQ(stateInMenu, PauseMenuShowing);
+  EXPECT_EQ(PauseState, PauseGameRunning);
+  // Escape was released before the menu returned: no second menu.
+  int before = headless::Frame();
+  EXPECT_EQ(frames(3), PauseNone);
+  EXPECT_EQ(headless::Frame(), before + 3);
+}
+
+// Quit from the menu ends the game as quit: "Game Over", name entry and a
+// record marked as quit.
+TEST_F(PauseTest, QuitEndsTheGameWithAQuitRecord) {
+  ResetSfxTables();
+  ResetScoreLists();
+  BuildDefaultKey();
+  plat::SetAutoMidHandle(true);
+  TileSheet = plat::LoadAnimImage("gfxa.png", 128, 128, 0, 16, plat::ImageMasked);
+  FlameSheet = plat::LoadAnimImage("flames.png", 128, 128, 0, 16, plat::ImageMasked);
+  sb.Write(GameFolder() + "level.dat", LevelFile({BoxLevel({{1, "1200000000000001"}})}));
+  PauseState = PauseGameRunning;
+  PlayerName.clear();
+  EscapeAfter(3);
+  headless::AtFrame(6, [] { headless::TapKey(key::Up); });
+  headless::AtFrame(9, [] { headless::TapKey(key::Space); });
+  // Name entry once the end screen and its wait have passed.
+  headless::AtFrame(14, [] { headless::TypeText("Quitter"); });
+  headless::AtFrame(25, [] { headless::TapKey(key::Return); });
+  PlayGame();
+  EXPECT_EQ(EndReason, EndQuit);
+  ASSERT_EQ(LocalScores.size(), 1u);
+  EXPECT_EQ(LocalScores.front().Quit, 1);
+  EXPECT_EQ(LocalScores.front().Name, "Quitter");
+}
+
+}  // namespace
