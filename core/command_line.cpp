@@ -4,6 +4,7 @@
 
 #include "core/build_info.h"
 #include "core/data_folders.h"
+#include "game/demo.h"
 
 #ifndef GAME_VERSION
 #define GAME_VERSION "0"
@@ -27,6 +28,9 @@ constexpr OptionSpec Options[] = {
     {"--version", nullptr, "show the version and exit", CommandLine::Action::Version, nullptr},
     {"--data", "DIR", "read the game's data from DIR (a Files/ tree)", CommandLine::Action::Run,
      &CommandLine::dataDir},
+    {"--record", "FILE", "record the first game into FILE", CommandLine::Action::Run, &CommandLine::recordFile},
+    {"--play", "FILE", "play the recorded run in FILE as the first game", CommandLine::Action::Run,
+     &CommandLine::playFile},
 };
 
 CommandLine Failed(const std::string& error) {
@@ -68,6 +72,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   return cl;
 }
 
+bool TakeDemoOptions(const CommandLine& cl, std::string& error) {
+  if (!cl.recordFile.empty() && !cl.playFile.empty()) {
+    error = "--record and --play cannot be used together";
+    return false;
+  }
+  if (!cl.playFile.empty()) return PlayDemoNext(cl.playFile, error);
+  if (!cl.recordFile.empty()) return RecordDemoNext(cl.recordFile, error);
+  return true;
+}
+
 std::string UsageText() {
   std::string text = std::string("Usage: ") + ProgramName + " [OPTION]...\n" + GameTitle +
                      ", a single-screen arcade platform game.\n\nOptions:\n";
@@ -100,6 +114,13 @@ int StartFromCommandLine(int argc, const char* const* argv) {
       return 2;
     case CommandLine::Action::Run:
       break;
+  }
+  // Read before the data tree is chosen: the file is named from where the
+  // program was started.
+  std::string error;
+  if (!TakeDemoOptions(cl, error)) {
+    std::fprintf(stderr, "%s: %s\n", ProgramName, error.c_str());
+    return 2;
   }
   std::string problem = ChooseDataTree(cl.dataDir);
   if (!problem.empty()) {

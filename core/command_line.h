@@ -11,6 +11,10 @@ struct CommandLine {
   // --data DIR: the data tree to use instead of the one found beside the
   // program or under its install prefix.
   std::string dataDir;
+  // --record FILE, --play FILE: the first game is recorded into FILE, or
+  // plays the recorded run in FILE.
+  std::string recordFile;
+  std::string playFile;
   // What was wrong, for Fail.
   std::string error;
 };
@@ -18,6 +22,11 @@ struct CommandLine {
 // Reads the arguments after the program's name. Options take their value as
 // the next argument or after "=" (--data=DIR).
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// Readies the recorded run the command line asks for: false, with a
+// message, when the file to play cannot be read or is damaged, or both
+// options were given.
+bool TakeDemoOptions(const CommandLine& cl, std::string& error);
 
 // The usage text printed by --help and, on standard error, after a mistake.
 std::string UsageText();

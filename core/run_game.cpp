@@ -1,7 +1,12 @@
 #include "core/run_game.h"
 
+#include <cstdio>
+#include <string>
+
 #include "audio/sfx.h"
 #include "core/display_state.h"
+#include "core/log.h"
+#include "game/demo.h"
 #include "game/game_loop.h"
 #include "platform/audio.h"
 #include "platform/input.h"
@@ -24,4 +29,15 @@ void RunGame() {
   plat::MoveMouse(static_cast<float>(W), static_cast<float>(H));
   PlayGame();
   PauseState = PauseNoGame;
+}
+
+void RunRequestedDemo() {
+  if (!DemoRequested()) return;
+  std::string error;
+  if (!DemoReady(error)) {
+    std::fprintf(stderr, "zorvel: %s\n", error.c_str());
+    LogLine("Recorded run refused : " + error);
+    return;
+  }
+  RunGame();
 }

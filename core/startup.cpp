@@ -10,6 +10,7 @@
 #include "core/display_setup.h"
 #include "core/game_folder.h"
 #include "core/log.h"
+#include "core/run_game.h"
 #include "core/shared_tables.h"
 #include "core/title_screen.h"
 #include "game/game_loop.h"
@@ -98,6 +99,7 @@ void RunProgram() {
     std::int32_t left = static_cast<std::int32_t>(t0 + SplashMs - NowMs());
     plat::SleepMs(left > 50 ? 50 : left);
   }
+  RunRequestedDemo();
   RunTitleLoop();
   CloseUp();
 }

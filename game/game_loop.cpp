@@ -3,6 +3,7 @@
 #include "audio/sfx.h"
 #include "core/assets.h"
 #include "core/display_state.h"
+#include "game/demo.h"
 #include "game/level.h"
 #include "game/movement.h"
 #include "game/playfield.h"
@@ -79,6 +80,7 @@ void GameFrame() {
   ResetDrawState();
   SetBlendKind(1);
   if (EndFrame(0) == PauseQuit) EndReason = EndQuit;
+  DemoFrameDone();
 }
 
 // The last picture again with the end texts over it.
@@ -118,8 +120,10 @@ void RulesFrame() {
 
 void PlayGame() {
   StartGame();
+  DemoGameStarts();
   do GameFrame();
   while (EndReason == EndRunning);
+  DemoGameEnds();
 
   EndScreen();
   // The record is made as soon as the game is over, under the name as it

@@ -144,7 +144,8 @@ struct NetConnection {
 };
 const std::vector<NetConnection>& NetConnections();
 
-// Lines given to the debugging channel.
+// Lines given to the debugging channel, and forgetting them.
 const std::vector<std::string>& DebugTraces();
+void ClearDebugTraces();
 
 }  // namespace headless

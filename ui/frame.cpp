@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/input.h"
+#include "platform/input_script.h"
 #include "platform/keys.h"
 #include "ui/draw.h"
 #include "ui/exit_screen.h"
@@ -122,6 +123,8 @@ constexpr FrameStep FrameSteps[] = {
     {"parity", [](FrameEnd&) { FrameParity = 1 - FrameParity; }},
     // Input for the next frame's drawing.
     {"events", [](FrameEnd&) { plat::PollEvents(); }},
+    // A recorded run being played or noted moves on to its next frame.
+    {"input script", [](FrameEnd&) { plat::NextInputFrame(); }},
     {"close", [](FrameEnd&) { CloseUpWhenAsked(); }},
 };
 

@@ -130,6 +130,7 @@ int RunUntilExit(const std::function<void()>& body) {
 }
 
 const std::vector<std::string>& DebugTraces() { return Traces; }
+void ClearDebugTraces() { Traces.clear(); }
 
 }  // namespace headless
 

@@ -1,8 +1,10 @@
 #include "platform/shared/input_state.h"
 
 #include <csignal>
+#include <vector>
 
 #include "platform/input.h"
+#include "platform/input_script.h"
 
 namespace plat {
 
@@ -17,6 +19,33 @@ const JoyState* Joy(int j) {
 }
 volatile std::sig_atomic_t StopSignal = 0;
 
+// The recorded run being played or noted.
+enum class ScriptMode { None, Playing, Recording };
+ScriptMode Mode = ScriptMode::None;
+int ScriptFrame = 0;
+std::vector<InputEvent> Script;  // playing: all events; recording: new ones
+std::size_t NextEvent = 0;
+bool ScriptKey[256] = {};  // keys the script drives or watches
+bool NotedDown[256] = {};
+
+void ApplyDueEvents() {
+  for (; NextEvent < Script.size() && Script[NextEvent].frame <= ScriptFrame; NextEvent++) {
+    const InputEvent& e = Script[NextEvent];
+    // Straight to the state: the keyboard's own events for these keys are
+    // being ignored.
+    if (e.down && !Input.keyDown[e.key]) Input.keyHits[e.key]++;
+    Input.keyDown[e.key] = e.down;
+  }
+}
+
+void NoteChanges() {
+  for (int k = 1; k < 256; k++)
+    if (ScriptKey[k] && Input.keyDown[k] != NotedDown[k]) {
+      NotedDown[k] = Input.keyDown[k];
+      Script.push_back({ScriptFrame, k, NotedDown[k]});
+    }
+}
+
 void OnStopSignal(int sig) {
   if (StopSignal) {
     std::signal(sig, SIG_DFL);
@@ -30,21 +59,80 @@ void OnStopSignal(int sig) {
 void ResetInputState() {
   Input = InputState();
   StopSignal = 0;
+  Mode = ScriptMode::None;
+  Script.clear();
+  NextEvent = 0;
+  ScriptFrame = 0;
+  for (bool& k : ScriptKey) k = false;
 }
+
+void StartInputPlayback(const std::vector<InputEvent>& events, const std::vector<int>& keys) {
+  StopInputScript();
+  Mode = ScriptMode::Playing;
+  Script.clear();
+  for (int k : keys)
+    if (ValidKey(k) && k > 0) {
+      ScriptKey[k] = true;
+      Input.keyDown[k] = false;
+    }
+  for (const InputEvent& e : events)
+    if (ValidKey(e.key) && e.key > 0) {
+      Script.push_back(e);
+      ScriptKey[e.key] = true;
+      Input.keyDown[e.key] = false;
+    }
+  ApplyDueEvents();
+}
+
+void StartInputRecording(const std::vector<int>& keys) {
+  StopInputScript();
+  Mode = ScriptMode::Recording;
+  for (int k : keys)
+    if (ValidKey(k) && k > 0) ScriptKey[k] = true;
+  NoteChanges();
+}
+
+std::vector<InputEvent> TakeRecordedEvents() {
+  std::vector<InputEvent> out;
+  if (Mode == ScriptMode::Recording) out.swap(Script);
+  return out;
+}
+
+void StopInputScript() {
+  if (Mode == ScriptMode::Playing)
+    for (int k = 0; k < 256; k++)
+      if (ScriptKey[k]) Input.keyDown[k] = false;
+  Mode = ScriptMode::None;
+  Script.clear();
+  NextEvent = 0;
+  ScriptFrame = 0;
+  for (int k = 0; k < 256; k++) ScriptKey[k] = NotedDown[k] = false;
+}
+
+void NextInputFrame() {
+  if (Mode == ScriptMode::None) return;
+  ScriptFrame++;
+  if (Mode == ScriptMode::Playing) ApplyDueEvents();
+  else NoteChanges();
+}
+
+int InputScriptFrame() { return ScriptFrame; }
+
+bool InputPlaybackPending() { return Mode == ScriptMode::Playing && NextEvent < Script.size(); }
 
 void CatchStopSignals() {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, OnStopSignal);
 }
 
 void InputKeyDown(int code) {
-  if (!ValidKey(code)) return;
+  if (!ValidKey(code) || (Mode == ScriptMode::Playing && ScriptKey[code])) return;
   // Auto-repeat delivers downs while held; only a fresh press counts as a hit.
   if (!Input.keyDown[code]) Input.keyHits[code]++;
   Input.keyDown[code] = true;
 }
 
 void InputKeyUp(int code) {
-  if (ValidKey(code)) Input.keyDown[code] = false;
+  if (ValidKey(code) && !(Mode == ScriptMode::Playing && ScriptKey[code])) Input.keyDown[code] = false;
 }
 
 void InputTypeChar(int byte) {

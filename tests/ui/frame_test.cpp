@@ -54,7 +54,9 @@ TEST_F(FrameTest, StepsRunInOrderAndNest) {
   const std::vector<std::string> steps = {
       "events",  "pop-ups", "settings key", "collection", "screenshot key", "pause key", "settings panel",
       "overlay", "pointer", "sample pointer", "pacing", "music", "notices", "present", "frame rate", "parity",
-      "events",  "close"};
+      "events",  "input script", "close"};
+  // The nested frame runs inside the last event poll.
+  const std::size_t afterEvents = steps.size() - 2;
   std::vector<std::string> expected;
   auto add = [&](int depth, std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; i++) expected.push_back(std::to_string(depth) + " " + steps[i]);
@@ -68,9 +70,9 @@ TEST_F(FrameTest, StepsRunInOrderAndNest) {
   int frames = headless::Frame();
   headless::AtFrame(frames + 1, [] { EndFrame(0); });
   EXPECT_EQ(EndFrame(0), PauseNone);
-  add(1, 0, steps.size() - 1);
+  add(1, 0, afterEvents);
   add(2, 0, steps.size());
-  add(1, steps.size() - 1, steps.size());
+  add(1, afterEvents, steps.size());
   EXPECT_EQ(seen, expected);
   // Both frames were presented and flipped the parity.
   EXPECT_EQ(headless::Frame(), frames + 2);
