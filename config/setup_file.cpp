@@ -6,6 +6,7 @@
 #include "core/data_folders.h"
 #include "core/game_folder.h"
 #include "core/log.h"
+#include "core/numbers.h"
 #include "core/text.h"
 #include "platform/audio.h"
 #include "platform/files.h"
@@ -88,10 +89,15 @@ void StoreDefaultSettings() {
 void ReadSetupFile() {
   DriverGiven = false;
   const std::string path = DataPath("Setup.ini");
+  // A save the program was stopped in can leave its temporary file behind.
+  plat::RemoveStaleTemp(path);
   if (plat::FileType(path) != 1) return;
   std::string data;
-  // A file that is there but cannot be read leaves the settings as they are.
-  if (!plat::ReadFile(path, data)) return;
+  // A file that is there but cannot be read leaves the settings as they
+  // are; so does one too large to be a set-up file, taken as damaged.
+  const plat::ReadOutcome read = plat::ReadFileWithin(path, MaxSetupFileBytes, data);
+  if (read == plat::ReadOutcome::TooLarge) LogLine("\tSetup file too large, ignored");
+  if (read != plat::ReadOutcome::Read) return;
   LogLine("\tReading Setup File");
   ApplySetupText(data);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The set-up file "Setup.ini" in Files/: display, back end, frame skip,
 // volumes, audio driver and control bindings.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ extern std::vector<std::string> AudioDriverNames;
 
 // Stores the default settings.
 void StoreDefaultSettings();
+
+// The largest Setup.ini read; a real one is a few hundred bytes.
+constexpr std::size_t MaxSetupFileBytes = std::size_t(4) << 20;
 
 // Reads Setup.ini of the current folder (Files/) into Settings and Bindings.
 void ReadSetupFile();

@@ -10,3 +10,8 @@ float ClampFloat(float value, float low, float high) {
   if (!(value >= low)) return low;
   return value > high ? high : value;
 }
+
+std::int32_t AbsoluteValue(std::int32_t v) {
+  if (v == INT32_MIN) return INT32_MAX;
+  return v < 0 ? -v : v;
+}

@@ -1,7 +1,5 @@
 #include "core/text.h"
 
-#include <cstdint>
-
 namespace {
 bool IsSpace(unsigned char c) { return c == ' ' || (c >= 9 && c <= 13); }
 
@@ -97,11 +95,6 @@ std::string FieldOf(const std::string& text, const std::string& separator, int n
 
 std::int32_t ParseInt(const std::string& text) { return ParseIntOf<std::int32_t>(text); }
 std::int64_t ParseInt64(const std::string& text) { return ParseIntOf<std::int64_t>(text); }
-
-std::int32_t AbsoluteValue(std::int32_t v) {
-  if (v == INT32_MIN) return INT32_MAX;
-  return v < 0 ? -v : v;
-}
 
 bool NextLine(const std::string& data, std::size_t& pos, std::string& line) {
   // pos just past the data marks a last line that ran to the end of it; an

@@ -32,11 +32,6 @@ std::string FieldOf(const std::string& text, const std::string& separator, int n
 std::int32_t ParseInt(const std::string& text);
 std::int64_t ParseInt64(const std::string& text);
 
-// The absolute value, as every number the files keep non-negative is read.
-// The most negative number has no positive twin and becomes the largest
-// positive one, so a read value is never negative.
-std::int32_t AbsoluteValue(std::int32_t v);
-
 // File data as lines: a line ends at a line feed, a zero byte or the end of
 // the data, and carriage returns are dropped. Empty data is one empty line;
 // nothing follows a last line end.

@@ -1,6 +1,7 @@
 #pragma once
 // Files and folders. Paths are relative to the current folder unless they
 // begin with "/". Texts are bytes: one byte per character.
+#include <cstddef>
 #include <string>
 
 namespace plat {
@@ -36,13 +37,29 @@ std::string CurrentDir();
 // 0 nothing there, 1 a file, 2 a folder.
 int FileType(const std::string& path);
 
-// Reads a whole file; false (and out empty) when it cannot be read.
+// What reading a file whole found.
+enum class ReadOutcome { Read, Missing, TooLarge, Failed };
+
+// The most bytes any file is read whole: far past every file the game
+// ships, so that no damaged or hostile file can exhaust memory.
+constexpr std::size_t MaxFileBytes = std::size_t(64) << 20;
+
+// Reads a whole file of at most limit bytes, checked before and while
+// reading; out is empty unless the outcome is Read.
+ReadOutcome ReadFileWithin(const std::string& path, std::size_t limit, std::string& out);
+
+// Reads a whole file of at most MaxFileBytes; false (and out empty) when it
+// cannot be read.
 bool ReadFile(const std::string& path, std::string& out);
 
 // Replaces a file's contents without ever leaving it truncated: the data
 // goes to a temporary file beside it, is flushed to disk and renamed over
 // the old one. False when anything failed; the old file is then untouched.
 bool WriteFileAtomic(const std::string& path, const std::string& data);
+
+// Removes the temporary file WriteFileAtomic leaves beside path when the
+// program is stopped mid-write; true when there was one.
+bool RemoveStaleTemp(const std::string& path);
 
 bool CreateEmptyFile(const std::string& path);
 bool DeleteFile(const std::string& path);

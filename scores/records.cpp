@@ -1,5 +1,6 @@
 #include "scores/records.h"
 
+#include "core/numbers.h"
 #include "core/text.h"
 
 namespace {

@@ -4,6 +4,8 @@
 
 #include "core/build_info.h"
 #include "core/data_folders.h"
+#include "core/log.h"
+#include "core/numbers.h"
 #include "core/text.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -28,11 +30,17 @@ void BuildDefaultKey() {
 }
 
 int LoadScores() {
+  const std::string path = GamePath(ScoreFileName);
+  // A save the program was stopped in can leave its temporary file behind.
+  plat::RemoveStaleTemp(path);
   std::string data;
   // No file keeps everything as it is; so does one that cannot be read (a
-  // folder of that name, no permission), rather than wiping the lists.
-  const std::string path = GamePath(ScoreFileName);
-  if (plat::FileType(path) == 0 || !plat::ReadFile(path, data)) return 0;
+  // folder of that name, no permission), rather than wiping the lists, and
+  // one too large to be a score file, taken as damaged.
+  if (plat::FileType(path) == 0) return 0;
+  const plat::ReadOutcome read = plat::ReadFileWithin(path, MaxScoreFileBytes, data);
+  if (read == plat::ReadOutcome::TooLarge) LogLine("\tScore file too large, ignored");
+  if (read != plat::ReadOutcome::Read) return 0;
   return ReadScoreText(data);
 }
 

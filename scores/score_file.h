@@ -2,6 +2,7 @@
 // Score records, the lists that hold them, the online account, and the
 // local score file "nuscores.dat" in the game folder, whose lines are
 // scrambled so that they cannot be edited by hand.
+#include <cstddef>
 #include <string>
 
 #include "scores/records.h"
@@ -20,6 +21,9 @@ extern int TableLevel;
 extern int TableFlags;
 
 constexpr char ScoreFileName[] = "nuscores.dat";
+// The largest score file read: room for some ten thousand records, far more
+// than the tables keep.
+constexpr std::size_t MaxScoreFileBytes = std::size_t(4) << 20;
 
 // Reads the score file of the current folder into LocalScores, the account
 // and PlayerName; returns the number of records read. Without a readable

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test through ctest, then builds the tests
-# again with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/,
-# clang when installed) and runs the fuzz targets' short smoke there.
+# Builds everything and runs every test through ctest; then builds the tests
+# again with AddressSanitizer, UndefinedBehaviorSanitizer and leak detection
+# (build-asan/, clang when installed) and runs them there with a short smoke
+# of every fuzz target. Any sanitizer report fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
@@ -11,5 +12,7 @@ cmake --build build-test -j"$(nproc)"
 
 if command -v clang++ > /dev/null; then export CC=clang CXX=clang++; fi
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON > /dev/null
-cmake --build build-asan -j"$(nproc)" --target fuzz_targets
-(cd build-asan && ctest -j"$(nproc)" -L fuzz --output-on-failure)
+cmake --build build-asan -j"$(nproc)" --target unit_tests fuzz_targets
+# The unit tests and the fuzz smoke; tests of whole installed or benchmark
+# programs run in the plain tree only.
+(cd build-asan && ctest -j"$(nproc)" -L 'unit|fuzz' --output-on-failure)

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -210,25 +211,34 @@ int FileType(const std::string& path) {
   return S_ISREG(st.st_mode) ? 1 : 0;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
+ReadOutcome ReadFileWithin(const std::string& path, std::size_t limit, std::string& out) {
   out.clear();
-  if (FileType(path) != 1) return false;
+  if (FileType(path) != 1) return ReadOutcome::Missing;
   int fd = open(ReadSource(path).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return ReadOutcome::Failed;
+  struct stat st;
+  ReadOutcome result = ReadOutcome::Read;
+  if (fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) > limit) result = ReadOutcome::TooLarge;
   char buf[65536];
-  bool ok = true;
-  for (;;) {
+  while (result == ReadOutcome::Read) {
     ssize_t n = read(fd, buf, sizeof buf);
     if (n == 0) break;
     if (n < 0) {
-      ok = false;
-      break;
+      result = ReadOutcome::Failed;
+    } else if (out.size() + static_cast<std::size_t>(n) > limit) {
+      // The file grew while it was read.
+      result = ReadOutcome::TooLarge;
+    } else {
+      out.append(buf, static_cast<std::size_t>(n));
     }
-    out.append(buf, static_cast<std::size_t>(n));
   }
   close(fd);
-  if (!ok) out.clear();
-  return ok;
+  if (result != ReadOutcome::Read) out.clear();
+  return result;
+}
+
+bool ReadFile(const std::string& path, std::string& out) {
+  return ReadFileWithin(path, MaxFileBytes, out) == ReadOutcome::Read;
 }
 
 bool WriteFileAtomic(const std::string& where, const std::string& data) {
@@ -244,6 +254,11 @@ bool WriteFileAtomic(const std::string& where, const std::string& data) {
   if (ok) ok = rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) unlink(temp.c_str());
   return ok;
+}
+
+bool RemoveStaleTemp(const std::string& path) {
+  const std::string temp = path + ".tmp";
+  return FileType(temp) == 1 && DeleteFile(temp);
 }
 
 bool CreateEmptyFile(const std::string& where) {

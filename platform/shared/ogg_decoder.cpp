@@ -39,7 +39,7 @@ long TellMem(void* source) { return static_cast<long>(static_cast<Reader*>(sourc
 
 }  // namespace
 
-bool DecodeOgg(const std::string& bytes, SoundData& out) {
+bool DecodeOgg(const std::string& bytes, SoundData& out, std::size_t maxSamples) {
   Reader reader{&bytes, 0};
   ov_callbacks calls{ReadMem, SeekMem, nullptr, TellMem};
   OggVorbis_File vf;
@@ -64,14 +64,14 @@ bool DecodeOgg(const std::string& bytes, SoundData& out) {
       // The cap is checked before the buffer grows: a small file can claim
       // hours of audio, and the sound is cut where the cap falls.
       const std::size_t channels = static_cast<std::size_t>(out.channels);
-      const std::size_t room = (MaxSoundSamples - out.samples.size()) / channels;
+      const std::size_t room = (maxSamples - out.samples.size()) / channels;
       const std::size_t frames = static_cast<std::size_t>(n) < room ? static_cast<std::size_t>(n) : room;
       const std::size_t need = out.samples.size() + frames * channels;
       if (need > out.samples.capacity()) {
         // Doubling as a vector would, but never past the cap.
         std::size_t grow = out.samples.capacity() * 2;
         if (grow < need) grow = need;
-        out.samples.reserve(grow < MaxSoundSamples ? grow : MaxSoundSamples);
+        out.samples.reserve(grow < maxSamples ? grow : maxSamples);
       }
       for (std::size_t i = 0; i < frames; i++)
         for (std::size_t c = 0; c < channels; c++) out.samples.push_back(pcm[c][i]);

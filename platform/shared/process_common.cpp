@@ -1,5 +1,19 @@
 #include <malloc.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SANITIZED_ALLOCATOR 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SANITIZED_ALLOCATOR 1
+#endif
+#endif
+#ifndef SANITIZED_ALLOCATOR
+#define SANITIZED_ALLOCATOR 0
+#endif
+#if SANITIZED_ALLOCATOR
+#include <sanitizer/allocator_interface.h>
+#endif
+
 #include <cstdio>
 #include <ctime>
 
@@ -38,8 +52,13 @@ std::string LocalTimeText() {
 }
 
 std::uint64_t AllocatedBytes() {
+#if SANITIZED_ALLOCATOR
+  // AddressSanitizer keeps its own heap, which glibc's figures do not see.
+  return __sanitizer_get_current_allocated_bytes();
+#else
   struct mallinfo2 mi = mallinfo2();
   return static_cast<std::uint64_t>(mi.uordblks) + static_cast<std::uint64_t>(mi.hblkhd);
+#endif
 }
 
 }  // namespace plat

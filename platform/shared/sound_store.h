@@ -25,9 +25,9 @@ using SoundRef = std::shared_ptr<const SoundData>;
 constexpr std::size_t MaxSoundSamples = std::size_t(1) << 25;
 
 // Decoders: true with out filled when the bytes hold a sound they accept,
-// with at least one frame.
-bool DecodeWav(const std::string& bytes, SoundData& out);
-bool DecodeOgg(const std::string& bytes, SoundData& out);
+// with at least one frame; a sound longer than maxSamples is cut there.
+bool DecodeWav(const std::string& bytes, SoundData& out, std::size_t maxSamples = MaxSoundSamples);
+bool DecodeOgg(const std::string& bytes, SoundData& out, std::size_t maxSamples = MaxSoundSamples);
 // Picks the decoder by the file's signature.
 bool DecodeSound(const std::string& bytes, SoundData& out);
 

@@ -26,7 +26,7 @@ struct Chunk {
 
 }  // namespace
 
-bool DecodeWav(const std::string& b, SoundData& out) {
+bool DecodeWav(const std::string& b, SoundData& out, std::size_t maxSamples) {
   if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return false;
   Chunk fmt, data;
   std::size_t pos = 12;
@@ -59,7 +59,7 @@ bool DecodeWav(const std::string& b, SoundData& out) {
   std::size_t frames = data.size / blockAlign;
   if (frames == 0) return false;
   // As long as any sound may be; the rest is cut.
-  if (frames > MaxSoundSamples / channels) frames = MaxSoundSamples / channels;
+  if (frames > maxSamples / channels) frames = maxSamples / channels;
   out.rate = static_cast<int>(rate);
   out.channels = static_cast<int>(channels);
   out.samples.resize(frames * channels);

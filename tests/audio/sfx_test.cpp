@@ -116,6 +116,8 @@ TEST_F(SfxTest, VolumeScalesByMasterAndSound) {
   const Case cases[] = {
       {50, 50, 1.0f, 0.25f}, {100, 100, 1.0f, 1.0f}, {1, 1, 1.0f, 0.0001f},
       {250, 100, 0.5f, 1.25f}, {0, 50, 1.0f, 0.0f}, {50, 50, 0.2f, 0.05f},
+      // Hand-edited volumes whose product is past the integers.
+      {50000, 50000, 1.0f, 250000.0f}, {2147483647, 2147483647, 1.0f, 4.611686e14f},
   };
   for (const Case& c : cases) {
     Settings[11] = c.master;

@@ -102,6 +102,24 @@ TEST_F(SetupFileTest, DamagedFilesGiveDefaultsAndNoHang) {
   EXPECT_EQ(Settings[6], 5);
 }
 
+// Past the bound a file is damaged and ignored whole, however it ends.
+TEST_F(SetupFileTest, OversizedFileIsIgnoredWithALogLine) {
+  const std::string start = "Width=1024\r\n";
+  ReadBytes(start + std::string(MaxSetupFileBytes - start.size(), '\n'));
+  EXPECT_EQ(Settings[5], 1024);
+  StoreDefaultSettings();
+  ReadBytes(start + std::string(MaxSetupFileBytes - start.size() + 1, '\n'));
+  EXPECT_EQ(Settings[5], 800);
+  EXPECT_EQ(Log(), "\tReading Setup File\r\n\tSetup file too large, ignored\r\n");
+}
+
+TEST_F(SetupFileTest, TemporaryFileOfAStoppedSaveIsRemoved) {
+  sb.Write("Setup.ini.tmp", "Width=1");
+  ReadSetupFile();
+  EXPECT_EQ(plat::FileType("Setup.ini.tmp"), 0);
+  EXPECT_EQ(Settings[5], 800);
+}
+
 TEST_F(SetupFileTest, MissingFileKeepsDefaultsSilently) {
   ReadSetupFile();
   EXPECT_EQ(Settings[5], 800);

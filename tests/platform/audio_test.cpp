@@ -152,6 +152,19 @@ TEST(OggDecoder, RefusesDamagedStreams) {
   }
 }
 
+// A sound longer than the cap is cut there, and its buffer never grows
+// past the cap on the way: a small file may claim hours of audio.
+TEST(SoundDecoders, LongSoundsAreCutAtTheCap) {
+  plat::SoundData ogg;
+  ASSERT_TRUE(plat::DecodeOgg(EncodeOgg(2, 22050, 20000), ogg, 6001));
+  EXPECT_EQ(ogg.Frames(), 3000u);
+  EXPECT_LE(ogg.samples.capacity(), 6001u);
+  plat::SoundData wav;
+  ASSERT_TRUE(plat::DecodeWav(Wav([](WavFields& w) { w.channels = 2; w.data = std::string(400, '\1'); }), wav, 31));
+  EXPECT_EQ(wav.Frames(), 15u);
+  EXPECT_LE(wav.samples.capacity(), 31u);
+}
+
 TEST(LoadSound, GivesHandlesForGoodFilesAndEmptyOnesOtherwise) {
   Sandbox sb;
   sb.Write("a.wav", Wav([](WavFields& w) { w.data = Pcm16({1, 2, 3, 4}); }));

@@ -261,6 +261,32 @@ TEST(ScoreFile, NoReadableFileChangesNothing) {
   EXPECT_EQ(PlayerName, "Kim");
 }
 
+// A file far larger than any score file is damaged: it is not read (nor
+// held in memory a line at a time), and the lists stay as they were.
+TEST(ScoreFile, OversizedFileIsTakenAsDamaged) {
+  GameFolder sb;
+  BuildDefaultKey();
+  LocalScores.push_back(Record(10, 10, "saved"));
+  ASSERT_TRUE(SaveScores());
+  const std::string good = sb.Read(FilePath);
+  sb.Write(FilePath, good + std::string(MaxScoreFileBytes - good.size(), '\n'));
+  Restart();
+  EXPECT_EQ(LoadScores(), 1);
+  sb.Write(FilePath, good + std::string(MaxScoreFileBytes - good.size() + 1, '\n'));
+  Restart();
+  LocalScores.push_back(Record(1, 1, "mine"));
+  EXPECT_EQ(LoadScores(), 0);
+  EXPECT_EQ(Names(LocalScores), std::vector<std::string>{"mine"});
+}
+
+TEST(ScoreFile, TemporaryFileOfAStoppedSaveIsRemoved) {
+  GameFolder sb;
+  BuildDefaultKey();
+  sb.Write(FilePath + ".tmp", "half a file");
+  EXPECT_EQ(LoadScores(), 0);
+  EXPECT_EQ(plat::FileType("nuscores.dat.tmp"), 0);
+}
+
 TEST(ScoreFile, FailedWriteKeepsTheOldFile) {
   GameFolder sb;
   BuildDefaultKey();
