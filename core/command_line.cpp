@@ -52,22 +52,22 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       value = name.substr(eq + 1);
       name = name.substr(0, eq);
     }
-    const OptionSpec* spec = nullptr;
+    const OptionSpec* option = nullptr;
     for (const OptionSpec& o : Options)
-      if (name == o.name) spec = &o;
-    if (!spec) return Failed("unknown option " + args[i]);
-    if (!spec->value) {
+      if (name == o.name) option = &o;
+    if (!option) return Failed("unknown option " + args[i]);
+    if (!option->value) {
       if (inlineValue) return Failed(name + " takes no value");
       // The first of --help and --version given wins; either ends the run.
-      if (cl.action == CommandLine::Action::Run) cl.action = spec->action;
+      if (cl.action == CommandLine::Action::Run) cl.action = option->action;
       continue;
     }
     if (!inlineValue) {
-      if (i + 1 >= args.size()) return Failed(name + " needs " + spec->valueName);
+      if (i + 1 >= args.size()) return Failed(name + " needs " + option->valueName);
       value = args[++i];
     }
-    if (value.empty()) return Failed(name + " needs " + spec->valueName);
-    cl.*(spec->value) = value;
+    if (value.empty()) return Failed(name + " needs " + option->valueName);
+    cl.*(option->value) = value;
   }
   return cl;
 }
