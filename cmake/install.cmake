@@ -71,7 +71,10 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libopenal1, fonts-dejavu-core")
 include(CPack)
 
 # The install test: into a temporary prefix made read-only, then runs of the
-# installed game that must write only into the player's folder.
+# installed game that must write only into the player's folder. The score
+# file it hands the game is made fresh by the game's own writer.
+add_executable(score_fixture tests/install/score_fixture.cpp)
+target_link_libraries(score_fixture PRIVATE engine platform_headless)
 add_test(NAME InstallTest.ReadOnlyPrefixAndPackage
   COMMAND ${CMAKE_SOURCE_DIR}/scripts/install_test.sh ${CMAKE_BINARY_DIR})
 set_tests_properties(InstallTest.ReadOnlyPrefixAndPackage PROPERTIES TIMEOUT 300)

@@ -78,10 +78,11 @@ done
 grep -q "^\[Graphics\]" "$MINE/Setup.ini" || fail "Setup.ini is not a set-up file"
 [ -e "$MINE/214/crash.dat" ] && fail "the crash marker was left behind"
 # A score file holding a record: the second run reads it and saves it back.
-cp "$SRC/tests/install/nuscores.dat" "$MINE/214/nuscores.dat"
+"$BUILD/score_fixture" "$WORK/nuscores.dat" || fail "could not make the score file"
+cp "$WORK/nuscores.dat" "$MINE/214/nuscores.dat"
 rm "$MINE/Debug.txt"
 run_game
-cmp -s "$SRC/tests/install/nuscores.dat" "$MINE/214/nuscores.dat" || fail "the second run lost the scores"
+cmp -s "$WORK/nuscores.dat" "$MINE/214/nuscores.dat" || fail "the second run lost the scores"
 listing > "$WORK/after.txt"
 diff "$WORK/before.txt" "$WORK/after.txt" > /dev/null || fail "the runs wrote under the prefix"
 # (Audio libraries may keep their own settings under ~/.config.)
