@@ -147,6 +147,12 @@ int ControlDown(int control, int player) {
   return (slot >= 0 && slot <= 100) ? BindingDown(Bindings[slot]) : 0;
 }
 
+int ControlDownAnyPlayer(int control) {
+  for (int p = 1; p <= 4; p++)
+    if (ControlDown(control, p) == 1) return 1;
+  return 0;
+}
+
 int CaptureInput() {
   // Leaves the screenshot and overlay keys free while a binding is hovered.
   if (plat::KeyDown(key::F11) || plat::KeyDown(key::F12)) return 0;

@@ -22,6 +22,8 @@ void ScanJoysticks();
 
 // 1 when control c of player p is held now.
 int ControlDown(int control, int player);
+// 1 when control c is held by any of the four players.
+int ControlDownAnyPlayer(int control);
 // 1 when the input with this binding code is held now.
 int BindingDown(int code);
 // The code of an input held at this moment, or 0.

@@ -190,9 +190,8 @@ void StartPrompt(const TitleLayout& l) {
 }
 
 int AnyStartInput() {
-  for (int p = 1; p <= 4; p++)
-    for (int c : StartControls)
-      if (ControlDown(c, p) == 1) return 1;
+  for (int c : StartControls)
+    if (ControlDownAnyPlayer(c) == 1) return 1;
   return plat::KeyDown(key::Return) ? 1 : 0;
 }
 

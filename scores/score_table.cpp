@@ -1,10 +1,12 @@
 #include "scores/score_table.h"
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "core/assets.h"
 #include "core/display_state.h"
+#include "core/text.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/keys.h"
@@ -72,7 +74,7 @@ void Line(float x1, float y1, float x2, float y2) {
   float length = std::sqrt(dx * dx + dy * dy);
   if (length <= 0) return;
   float oldRotation = plat::GetRotation();
-  SetDrawRotation(std::atan2(dy, dx) * 180.0f / 3.14159265f);
+  SetDrawRotation(std::atan2(dy, dx) * 180.0f / std::numbers::pi_v<float>);
   plat::DrawRect(x1, y1, length, 1);
   SetDrawRotation(oldRotation);
 }
@@ -144,11 +146,6 @@ void Chart(ScoreList& list, int x, int w, int mode, int level, int flags, std::i
   if (MouseInRect(W - 32, bottom - ChartHeight, 62, ChartHeight) && ChartScroll > 0) ChartScroll -= ScrollStep;
 }
 
-std::string Padded12(std::int64_t score) {
-  std::string s = "000000000000" + std::to_string(score);
-  return s.substr(s.size() - 12);
-}
-
 void RankingRows(int x, int w, int mode, int show) {
   const int bottom = H - 10;
   plat::SetFont(SystemFonts[3]);
@@ -165,7 +162,7 @@ void RankingRows(int x, int w, int mode, int show) {
       if (LeftDown()) SelectedIndex = 1000 + p;
     }
     DrawTextAt(x + 9, ry, s->Name.substr(0, NameChars), 0, 0);
-    DrawTextAt(x + w + 1, ry, Padded12(s->Score), 2, 0);
+    DrawTextAt(x + w + 1, ry, Right("000000000000" + std::to_string(s->Score), 12), 2, 0);
     if (HighlightedScore == s) {
       SetDrawColour(255, 255, 255, 0.3f);
       plat::DrawRect(static_cast<float>(x + 9), static_cast<float>(ry), static_cast<float>(w), RowHeight);

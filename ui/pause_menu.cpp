@@ -30,13 +30,6 @@ constexpr int MenuFire2 = 11;
 // their places and colours while the whole scatter turns.
 constexpr int TitleSeed = 37171650;
 
-int AnyPlayer(int control) {
-  for (int p = 1; p <= 4; p++) {
-    if (ControlDown(control, p) == 1) return 1;
-  }
-  return 0;
-}
-
 float SinDeg(float degrees) { return std::sin(degrees * std::numbers::pi_v<float> / 180.0f); }
 
 // Escape is released before the menu opens and before the game resumes, so
@@ -67,7 +60,7 @@ void MenuItem(const char* text, int index, int selected, int& y, int& latch, int
   if (selected == index) {
     SetDrawColour(255, 255, 0);
     indent = 20;
-    bool fire = AnyPlayer(MenuFire1) || AnyPlayer(MenuFire2) || plat::KeyDown(key::Space);
+    bool fire = ControlDownAnyPlayer(MenuFire1) || ControlDownAnyPlayer(MenuFire2) || plat::KeyDown(key::Space);
     if (fire && latch == 0) {
       latch = 1;
       result = choice;
@@ -110,19 +103,19 @@ PauseChoice PauseMenu() {
     SetDrawColour(0, 0, 0, 0.5f);
     plat::DrawRect(0.1f * W, 0.375f * H, static_cast<float>(W / 6), static_cast<float>(H / 4));
 
-    bool up = AnyPlayer(MenuUp) || plat::KeyDown(key::Up);
+    bool up = ControlDownAnyPlayer(MenuUp) || plat::KeyDown(key::Up);
     if (up && latch == 0) {
       m--;
       latch = 1;
     }
-    bool down = AnyPlayer(MenuDown) || plat::KeyDown(key::Down);
+    bool down = ControlDownAnyPlayer(MenuDown) || plat::KeyDown(key::Down);
     if (down && latch == 0) {
       m++;
       latch = 1;
     }
-    bool anyHeld = AnyPlayer(MenuFire1) || AnyPlayer(MenuFire2) || AnyPlayer(MenuDown) ||
-                   AnyPlayer(MenuUp) || plat::KeyDown(key::Space) || plat::KeyDown(key::Down) ||
-                   plat::KeyDown(key::Up);
+    bool anyHeld = ControlDownAnyPlayer(MenuFire1) || ControlDownAnyPlayer(MenuFire2) ||
+                   ControlDownAnyPlayer(MenuDown) || ControlDownAnyPlayer(MenuUp) || plat::KeyDown(key::Space) ||
+                   plat::KeyDown(key::Down) || plat::KeyDown(key::Up);
     if (!anyHeld) latch = 0;
 
     int y = static_cast<int>(0.375f * H);
