@@ -26,10 +26,7 @@ const std::string NoGems = BoxLevel();
 class GameRules : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetEngineTables();
-    StoreDefaultBindings();
-    ResetSfxTables();
-    for (int e = 2; e <= 9; e++) SfxSounds[e] = headless::MakeSound(50);
+    ResetGameTables();
     plat::ChangeDir(sb.FilesPath(GameFolder()));
   }
   void Start(const std::vector<std::string>& levels) {

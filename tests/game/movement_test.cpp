@@ -23,10 +23,7 @@ constexpr int KeyUp = 38, KeyLeft = 37, KeyRight = 39, KeyZ = 90;
 class Movement : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetEngineTables();
-    StoreDefaultBindings();
-    ResetSfxTables();
-    for (int e = 2; e <= 9; e++) SfxSounds[e] = headless::MakeSound(50);
+    ResetGameTables();
   }
   // A level with one gem out of the way, so that it never counts as done.
   void Load(std::vector<std::pair<int, std::string>> rows) {

@@ -28,19 +28,6 @@ using namespace servertest;
 
 using Clock = std::chrono::steady_clock;
 
-int Connect(int port) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(static_cast<uint16_t>(port));
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 // True when the server has closed fd (or reset it) within waitMs.
 bool ClosedWithin(int fd, int waitMs, std::string* received = nullptr) {
   auto end = Clock::now() + std::chrono::milliseconds(waitMs);
@@ -137,7 +124,7 @@ TEST(ServerHttp, SlowAndSilentClientsAreDropped) {
   ASSERT_TRUE(s.http);
   // One byte every 200 ms never lets the connection idle, but the request
   // as a whole takes too long.
-  int slow = Connect(s.port);
+  int slow = ConnectLoopback(s.port);
   ASSERT_GE(slow, 0);
   const std::string request = GameGet(TableTarget(0), "h");
   auto start = Clock::now();
@@ -153,7 +140,7 @@ TEST(ServerHttp, SlowAndSilentClientsAreDropped) {
   EXPECT_EQ(StatusOf(reply), 0);
   close(slow);
 
-  int silent = Connect(s.port);
+  int silent = ConnectLoopback(s.port);
   ASSERT_GE(silent, 0);
   EXPECT_TRUE(ClosedWithin(silent, 3000));
   close(silent);
@@ -169,8 +156,8 @@ TEST(ServerHttp, ConnectionsPerAddressAreCapped) {
   LoopbackServer s(config);
   ASSERT_TRUE(s.http);
   std::vector<int> held;
-  for (int i = 0; i < 3; i++) held.push_back(Connect(s.port));
-  int extra = Connect(s.port);
+  for (int i = 0; i < 3; i++) held.push_back(ConnectLoopback(s.port));
+  int extra = ConnectLoopback(s.port);
   ASSERT_GE(extra, 0);
   // The listener accepts the fourth and closes it at once.
   EXPECT_TRUE(ClosedWithin(extra, 1000));

@@ -86,7 +86,7 @@ std::unique_ptr<server::HttpServer> StartHttp(server::ScoreService& service, ser
   return nullptr;
 }
 
-std::string Exchange(int port, const std::string& bytes, int waitMs) {
+int ConnectLoopback(int port) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
@@ -94,8 +94,14 @@ std::string Exchange(int port, const std::string& bytes, int waitMs) {
   addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
     close(fd);
-    return "";
+    return -1;
   }
+  return fd;
+}
+
+std::string Exchange(int port, const std::string& bytes, int waitMs) {
+  int fd = ConnectLoopback(port);
+  if (fd < 0) return "";
   send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
   std::string out;
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);

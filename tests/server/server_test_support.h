@@ -44,6 +44,8 @@ struct ServerFixture {
 std::unique_ptr<server::HttpServer> StartHttp(server::ScoreService& service, server::HttpConfig config,
                                               server::LogSink log = nullptr);
 
+// A socket connected to 127.0.0.1:port, or -1 when the connection failed.
+int ConnectLoopback(int port);
 // Sends bytes to 127.0.0.1:port and reads until the server closes (at most
 // waitMs); "" when the connection failed.
 std::string Exchange(int port, const std::string& bytes, int waitMs = 5000);

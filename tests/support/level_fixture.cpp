@@ -1,5 +1,10 @@
 #include "support/level_fixture.h"
 
+#include "audio/sfx.h"
+#include "config/controls.h"
+#include "platform/headless.h"
+#include "support/engine_state.h"
+
 std::string BoxLevel(const std::vector<std::pair<int, std::string>>& rows) {
   std::string text;
   for (int r = 0; r < 19; r++) {
@@ -15,4 +20,11 @@ std::string LevelFile(const std::vector<std::string>& levels) {
   std::string text;
   for (const std::string& l : levels) text += l + "----------------\r\n";
   return text;
+}
+
+void ResetGameTables() {
+  ResetEngineTables();
+  StoreDefaultBindings();
+  ResetSfxTables();
+  for (int e = 2; e <= 9; e++) SfxSounds[e] = headless::MakeSound(50);
 }

@@ -9,3 +9,8 @@
 std::string BoxLevel(const std::vector<std::pair<int, std::string>>& rows = {});
 // Level texts joined by separator lines into one level file.
 std::string LevelFile(const std::vector<std::string>& levels);
+
+// The shared tables as a fresh run has them, default bindings, and a short
+// silent sound for each of the game's effects 2 to 9, so the sounds a rule
+// cues can be told apart in the recorded audio.
+void ResetGameTables();
