@@ -161,3 +161,61 @@ TEST(ImageTransforms, MirroredAndTurnedImagesLandWhereDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text's picture stands in for the text: drawn where the text would be,
+// turned, scaled and tinted alike, it lands the same pixels.
+TEST(TextPictures, APictureDrawsAsItsText) {
+  Sandbox sb;
+  ASSERT_TRUE(plat::OpenDisplay(640, 480, 0, 60, 0));
+  plat::SetVirtualResolution(640, 480);
+  plat::FontId font = plat::LoadFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 30);
+  ASSERT_NE(font, 0);
+  plat::SetFont(font);
+  // Spaces have no glyph box; the glyphs' boxes do not overlap.
+  const std::string text = "#214 : Quillon 50 - Keep";
+  plat::ImageId picture = plat::TextImage(text);
+  ASSERT_NE(picture, 0);
+  EXPECT_EQ(plat::ImageWidth(picture), plat::TextWidth(text));
+  EXPECT_EQ(plat::ImageHeight(picture), plat::FontHeight());
+
+  struct Case {
+    float sx, sy, turn, alpha;
+  };
+  const Case cases[] = {{1, 1, 0, 1}, {1.5f, 1.2f, 0, 0.4f}, {2, 1.5f, 37, 0.4f}, {1.3f, 1.9f, 200, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.sx) + "," + std::to_string(c.sy) + "," + std::to_string(c.turn));
+    auto frame = [&](bool asPicture) {
+      plat::Cls();
+      plat::SetRotation(0);
+      plat::SetScale(1, 1);
+      plat::SetAlpha(1);
+      plat::SetColour(60, 90, 120);
+      plat::DrawRect(0, 0, 640, 480);
+      plat::SetScale(c.sx, c.sy);
+      plat::SetRotation(c.turn);
+      plat::SetColour(250, 100, 50);
+      plat::SetAlpha(c.alpha);
+      if (asPicture) plat::DrawImage(picture, 250, 220, 0);
+      else plat::DrawText(250, 220, text);
+      plat::Flip(false);
+      return plat::ReadBackBuffer();
+    };
+    std::vector<std::uint32_t> byText = frame(false), byPicture = frame(true);
+    int lit = 0, differ = 0;
+    for (std::size_t i = 0; i < byText.size(); i++) {
+      lit += (byText[i] & 0xFFFFFF) != 0x3C5A78;
+      differ += byText[i] != byPicture[i];
+    }
+    EXPECT_GT(lit, 500);
+    EXPECT_EQ(differ, 0);
+  }
+  // Nothing to picture: no visible glyph, or no display.
+  EXPECT_EQ(plat::TextImage("   "), 0);
+  EXPECT_EQ(plat::TextImage(""), 0);
+  plat::CloseDisplay();
+  EXPECT_EQ(plat::TextImage(text), 0);
+}
+
+}  // namespace
