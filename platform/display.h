@@ -118,13 +118,6 @@ int FontHeight();
 // Draws a text with its top-left corner at x, y; scaled and turned about
 // that corner. Bytes are Latin-1 characters.
 void DrawText(float x, float y, const std::string& text);
-// A picture of a text in the current font, TextWidth by FontHeight, white
-// with the glyphs' coverage as alpha, its handle at the top-left corner.
-// Drawn with DrawImage where DrawText would draw the text, it gives the same
-// pixels (where glyphs overlap, they blend as one), but as one quad rather
-// than one per character: for a text drawn many times a frame. 0 without a
-// display, a font or a visible glyph.
-ImageId TextImage(const std::string& text);
 
 // The back buffer: its size in real pixels, its pixels as 0xAARRGGBB row
 // after row (empty when no display is open), and as a new image.

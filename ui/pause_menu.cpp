@@ -40,21 +40,14 @@ void WaitForEscapeRelease() {
 }
 
 // Titles first to last of the scatter, continuing the generator's sequence.
-// Each is the title's picture where the text itself would stand: the same
-// pixels as one quad rather than one per letter, which is what lets all of
-// them turn and zoom at full frame rate. Without a picture the text is drawn.
-void DrawTitles(int first, int last, float rot, plat::ImageId title) {
+void DrawTitles(int first, int last, float rot) {
   for (int i = first; i <= last; i++) {
     SetDrawRotation(rot + 2.0f * i);
     int b = plat::RandInt(1, 5), g = plat::RandInt(1, 5), r = plat::RandInt(1, 5);
     SetDrawColour(50.0f * r, 50.0f * g, 50.0f * b, 0.4f);
     int y = plat::RandInt(0, H);
     int x = plat::RandInt(0, W);
-    if (title)
-      plat::DrawImage(title, static_cast<float>(x - plat::ImageWidth(title) / 2),
-                      static_cast<float>(y - plat::ImageHeight(title) / 2), 0);
-    else
-      DrawTextAt(x, y, TitleLine, 1, 1);
+    DrawTextAt(x, y, TitleLine, 1, 1);
   }
 }
 
@@ -85,8 +78,6 @@ PauseChoice PauseMenu() {
   plat::SetAutoMidHandle(true);
   plat::ImageId frozen = plat::GrabBackBuffer();
   plat::SetAutoMidHandle(false);
-  // The title's picture, made in the first frame.
-  plat::ImageId title = 0;
 
   float rot = 0, t = 0;
   int m = 0, result = 0;
@@ -104,11 +95,8 @@ PauseChoice PauseMenu() {
     SetDrawColour(255, 255, 255);
     plat::DrawImage(frozen, W / 2, H / 2, 0);
 
-    // Made again when reopening the display from the settings panel took it,
-    // in the font the display now has.
-    if (plat::ImageFrames(title) == 0) title = plat::TextImage(TitleLine);
     plat::SeedRnd(TitleSeed);
-    DrawTitles(1, 140, rot, title);
+    DrawTitles(1, 140, rot);
 
     SetDrawRotation(0);
     SetDrawScale(1, 1);
@@ -140,13 +128,12 @@ PauseChoice PauseMenu() {
 
     // These last titles stand over the menu box.
     SetDrawScale(0.5f * SinDeg(t) + 1.5f, 0.5f * SinDeg(1.3f * t) + 1.5f);
-    DrawTitles(141, 180, rot, title);
+    DrawTitles(141, 180, rot);
 
     EndFrame(1);
     if (plat::KeyDown(key::Escape)) result = m == 1 ? PauseQuit : PauseContinue;
   }
   plat::FreeImage(frozen);
-  plat::FreeImage(title);
 
   // The game's randomness must not repeat the scatter's sequence.
   plat::SeedRnd(static_cast<int>(NowMs()));

@@ -3,7 +3,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -243,44 +242,6 @@ void DrawText(float x, float y, const std::string& text) {
            static_cast<float>(g.h), g.ax * iw, g.ay * ih, (g.ax + g.w) * iw, (g.ay + g.h) * ih);
     pen += g.advance;
   }
-}
-
-ImageId TextImage(const std::string& text) {
-  FontEntry* f = FontOf(CurrentFont);
-  if (!f || !Ren) return 0;
-  int w = TextWidth(text), h = f->height;
-  if (w <= 0 || h <= 0 || !f->atlas) return 0;
-  // Clear texels stay white, so that filtering never darkens the edges.
-  std::vector<Uint32> px(static_cast<std::size_t>(w) * h, 0x00FFFFFFu);
-  std::vector<SDL_Rect> pieces;
-  int pen = 0;
-  for (unsigned char ch : text) {
-    const Glyph& g = f->glyphs[ch];
-    int left = pen + g.left, top = f->ascent - g.top;
-    pen += g.advance;
-    // The glyph's box, kept inside the picture.
-    int x0 = std::max(left, 0), y0 = std::max(top, 0);
-    int x1 = std::min(left + g.w, w), y1 = std::min(top + g.h, h);
-    if (!g.placed || x0 >= x1 || y0 >= y1) continue;
-    pieces.push_back({x0, y0, x1 - x0, y1 - y0});
-    for (int y = y0; y < y1; y++) {
-      const Uint32* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(f->atlas->pixels) +
-                                                          (g.ay + y - top) * f->atlas->pitch);
-      Uint32* dst = px.data() + static_cast<std::size_t>(y) * w;
-      for (int x = x0; x < x1; x++) {
-        // Glyphs that overlap add up as one drawn over the other does.
-        Uint32 a = src[g.ax + x - left] >> 24, b = dst[x] >> 24;
-        dst[x] = ((a + b - a * b / 255) << 24) | 0x00FFFFFFu;
-      }
-    }
-  }
-  if (pieces.empty()) return 0;
-  bool centred = MidHandle;
-  MidHandle = false;
-  ImageId id = NewImage(px, w, h, w, h, 0, 1, ImageFiltered);
-  MidHandle = centred;
-  if (ImageEntry* e = ImageOf(id)) e->pieces = std::move(pieces);
-  return id;
 }
 
 }  // namespace plat

@@ -112,16 +112,6 @@ void FreeImage(ImageId image) {
 void DrawImage(ImageId image, float x, float y, int frame) {
   ImageEntry* e = ImageOf(image);
   if (!e || frame < 0 || frame >= e->count || Invisible()) return;
-  // SDL's software renderer turns a copy by rotating its whole bounding box,
-  // which for a long line of text turned on a slant is mostly empty: a text
-  // picture goes there glyph by glyph, as the text itself would.
-  if (SoftwareRenderer && !e->pieces.empty()) {
-    float iw = 1.0f / e->sheetW, ih = 1.0f / e->sheetH;
-    for (const SDL_Rect& p : e->pieces)
-      Quad(e->tex, x, y, p.x - e->handleX, p.y - e->handleY, static_cast<float>(p.w), static_cast<float>(p.h),
-           p.x * iw, p.y * ih, (p.x + p.w) * iw, (p.y + p.h) * ih);
-    return;
-  }
   int s = e->first + frame;
   float fx = static_cast<float>((s % e->cols) * e->frameW), fy = static_cast<float>((s / e->cols) * e->frameH);
   float iw = 1.0f / e->sheetW, ih = 1.0f / e->sheetH;

@@ -38,8 +38,6 @@ struct ImageEntry {
   // A canvas: the real size it was made at, and whether it lost its picture.
   bool canvas = false, lost = false;
   int realW = 0, realH = 0;
-  // A picture of a text: where each glyph stands in it (see DrawImage).
-  std::vector<SDL_Rect> pieces;
 };
 // Handles are indexes + 1 and are never reused, so a handle kept from a
 // closed display can never name a newer image.
