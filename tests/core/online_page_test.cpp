@@ -16,6 +16,7 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless.h"
+#include "platform/input.h"
 #include "platform/keys.h"
 #include "platform/clock.h"
 #include "scores/score_file.h"
@@ -148,6 +149,21 @@ TEST_F(OnlinePageTest, AHeldLoginButtonTriesOnceAndFailuresShowInRed) {
   Click(X + 80.0f, H - 20.0f, 3);
   EXPECT_EQ(requests.size(), 2u);
   EXPECT_EQ(LoggedIn, 0);
+}
+
+// A click pressed and let go between two frames, as a touchpad's tap is,
+// still presses the button, once.
+TEST_F(OnlinePageTest, AClickQuickerThanAFrameIsNotLost) {
+  UserName = "abcd";
+  UserPassword = "abcd";
+  headless::MouseMove(X + 80.0f, H - 20.0f);
+  Frame();
+  headless::MouseButton(mouse::Left, true);
+  headless::MouseButton(mouse::Left, false);
+  Frame();
+  Frame();
+  EXPECT_EQ(requests.size(), 1u);
+  EXPECT_FALSE(plat::MouseDown(mouse::Left));
 }
 
 TEST_F(OnlinePageTest, ALogInShowsTheMessageAndRefreshFetchesOncePerClick) {
