@@ -153,7 +153,10 @@ void EndProcess(int code) { throw headless::ProcessEnded{code}; }
 
 void DebugTrace(const std::string& text) { headless::Traces.push_back(text); }
 
-void PollEvents() { headless::RunDueActions(); }
+void PollEvents() {
+  StartInputPoll();
+  headless::RunDueActions();
+}
 
 void MoveMouse(float x, float y) { headless::MouseMove(x, y); }
 

@@ -142,8 +142,24 @@ void InputTypeChar(int byte) {
 
 void InputMouseButton(int button, bool down) {
   if (!ValidButton(button)) return;
-  if (down && !Input.mouseDown[button]) Input.mouseHits[button]++;
-  Input.mouseDown[button] = down;
+  if (down) {
+    if (!Input.mouseDown[button] || Input.mouseUpAtNextPoll[button]) Input.mouseHits[button]++;
+    Input.mouseDown[button] = true;
+    Input.mousePressedInPoll[button] = true;
+    Input.mouseUpAtNextPoll[button] = false;
+  } else if (Input.mousePressedInPoll[button]) {
+    Input.mouseUpAtNextPoll[button] = true;
+  } else {
+    Input.mouseDown[button] = false;
+  }
+}
+
+void StartInputPoll() {
+  for (int b = 1; b <= 3; b++) {
+    if (Input.mouseUpAtNextPoll[b]) Input.mouseDown[b] = false;
+    Input.mouseUpAtNextPoll[b] = false;
+    Input.mousePressedInPoll[b] = false;
+  }
 }
 
 bool KeyDown(int code) { return ValidKey(code) && Input.keyDown[code]; }

@@ -24,6 +24,11 @@ struct InputState {
   std::deque<int> chars;
   bool mouseDown[4] = {};
   int mouseHits[4] = {};
+  // A button pressed since the current poll began, and a button let go
+  // after such a press: a click quicker than a frame (a touchpad's tap)
+  // still reads as held for one frame and is let go at the next poll.
+  bool mousePressedInPoll[4] = {};
+  bool mouseUpAtNextPoll[4] = {};
   float mouseX = 0, mouseY = 0;
   bool closeRequest = false;
   JoyState joy[MaxJoysticks];
@@ -42,5 +47,8 @@ void InputKeyDown(int code);
 void InputKeyUp(int code);
 void InputTypeChar(int byte);
 void InputMouseButton(int button, bool down);
+// Called by each back end as it starts taking a frame's events: lets go
+// the buttons whose quick click was held over from the last poll.
+void StartInputPoll();
 
 }  // namespace plat
