@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/display.h"
@@ -49,6 +50,12 @@ std::vector<SDL_Vertex> Scratch;
 // Images go to SDL as one turned copy per quad rather than as triangles
 // (see Attach).
 bool CopyImages = false;
+// Glyph atlases, whose quads always go as triangles: one call per atlas for
+// a whole frame's text. A copy per glyph turns each one through a scratch
+// picture of its own on SDL's software renderer, which is twice as slow as
+// its triangles for the pause menu's thousands of turned glyphs, and no
+// faster on OpenGL ES 2.
+std::unordered_set<SDL_Texture*> GlyphAtlases;
 
 // Every texture made gets a serial never used before.
 std::unordered_map<SDL_Texture*, unsigned> Serials;
@@ -151,7 +158,7 @@ void SendCommands() {
     }
     if (c.tex) SDL_SetTextureBlendMode(c.tex, c.blend);
     else SDL_SetRenderDrawBlendMode(Ren, c.blend);
-    if (c.tex && CopyImages) {
+    if (c.tex && CopyImages && !GlyphAtlases.count(c.tex)) {
       CopyQuads(c.tex, v, count);
       continue;
     }
@@ -164,8 +171,14 @@ void SendCommands() {
 
 }  // namespace
 
-void Made(SDL_Texture* tex) { Serials[tex] = ++LastSerial; }
-void Unmade(SDL_Texture* tex) { Serials.erase(tex); }
+void Made(SDL_Texture* tex, bool glyphs) {
+  Serials[tex] = ++LastSerial;
+  if (glyphs) GlyphAtlases.insert(tex);
+}
+void Unmade(SDL_Texture* tex) {
+  Serials.erase(tex);
+  GlyphAtlases.erase(tex);
+}
 
 void StartFrames(bool copyImages) {
   CopyImages = copyImages;
@@ -182,6 +195,7 @@ void StartFrames(bool copyImages) {
 void StopFrames() {
   BatchTex = nullptr;
   Serials.clear();
+  GlyphAtlases.clear();
 }
 
 // Ends the batch being gathered: it becomes a command of the frame.

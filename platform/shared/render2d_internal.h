@@ -65,7 +65,8 @@ void ForgetFonts();
 // ---- The frame being gathered and sent (render2d_batch.cpp) ----
 // Every texture made is registered, and unregistered when destroyed, so that
 // frames are compared by a serial rather than an address.
-void Made(SDL_Texture* tex);
+// A glyph atlas's quads go to SDL as triangles on every renderer.
+void Made(SDL_Texture* tex, bool glyphs = false);
 void Unmade(SDL_Texture* tex);
 // Starts a renderer's first frame: nothing gathered, nothing on screen.
 void StartFrames(bool copyImages);
