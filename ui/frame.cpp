@@ -62,11 +62,10 @@ void DrawPointer(int showPointer) {
 // milliseconds left and 1 ms sleeps the rest, so an idle frame wakes the
 // program twice rather than fifteen times; there is always at least one
 // sleep. The renderer draws the frame meanwhile, so a frame costs the longer
-// of its drawing and the wait rather than both. A frame that frame skip will
-// not show is never handed over: the next frame's clearing drops it.
+// of its drawing and the wait rather than both.
 void PaceFrame() {
   constexpr double Due = 1000.0 / 60 - 2;
-  if (FrameShown()) plat::FlushDrawing();
+  plat::FlushDrawing();
   std::int32_t left = static_cast<std::int32_t>(Due - SinceFrameStart());
   plat::SleepMs(left < 1 ? 1 : left > 15 ? 15 : left);
   while (SinceFrameStart() < Due) plat::SleepMs(1);
