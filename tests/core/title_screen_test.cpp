@@ -71,10 +71,9 @@ class TitleTest : public ::testing::Test {
   Sandbox sb{true};
 };
 
-// In the first frame the panel stands 775 units right of its place and
-// slides 25 a frame until the 32nd; it is 415 wide on an 800-wide display
-// and 335 from 900 on. The panel's dark half-covers the backdrop at its
-// left edge.
+// In the first frame the panel stands 775 units right of its place, off
+// the screen, and slides 25 a frame until the 32nd; it is 415 wide on an
+// 800-wide display and 335 from 900 on.
 TEST_F(TitleTest, PanelSlidesInAndFitsTheDisplay) {
   struct Case {
     int width, height, panelWidth;
@@ -93,14 +92,18 @@ TEST_F(TitleTest, PanelSlidesInAndFitsTheDisplay) {
       TitleScreenFrame();
       EndFrame(0);
     };
+    // The panel's left edge in frame n stands at finalX + 800 - 25n.
+    auto edgeAt = [&](int x) { return darkAt(x + 3) && !darkAt(x - 3); };
     frameOnWhite();
     EXPECT_EQ(Slide, 1);
-    EXPECT_TRUE(darkAt(finalX + 780));
-    for (int i = 0; i < 31; i++) frameOnWhite();
+    EXPECT_FALSE(darkAt(finalX + 3));
+    for (int i = 0; i < 23; i++) frameOnWhite();
+    EXPECT_TRUE(edgeAt(finalX + 200));
+    for (int i = 0; i < 8; i++) frameOnWhite();
     EXPECT_EQ(Slide, 32);
-    EXPECT_TRUE(darkAt(finalX + 3));
+    EXPECT_TRUE(edgeAt(finalX));
     frameOnWhite();
-    EXPECT_TRUE(darkAt(finalX + 3));
+    EXPECT_TRUE(edgeAt(finalX));
     EXPECT_EQ(Slide, 32);
   }
 }
@@ -186,6 +189,52 @@ TEST_F(TitleTest, PromptNamesTheStartButton) {
   int unbound = promptPixels();
   EXPECT_GT(withZ, 0);
   EXPECT_NE(withZ, unbound);
+}
+
+// Which inputs start a game. A game here ends at once (no levels), name
+// entry is confirmed by the clicks, and each game leaves one record.
+TEST_F(TitleTest, StartInputsPlayAGame) {
+  ClickThroughGames();
+  auto gamesAfter = [](int frames) {
+    std::size_t before = LocalScores.size();
+    Frames(frames);
+    return static_cast<int>(LocalScores.size() - before);
+  };
+  // Held for two frames, as a player's press; Return also confirms the
+  // name, so it must be let go during the game.
+  auto press = [&](int k) {
+    headless::KeyDown(k);
+    headless::AtFrame(headless::Frame() + 2, [k] { headless::KeyUp(k); });
+    return gamesAfter(4);
+  };
+  Frames(1);
+  EXPECT_EQ(press(key::Z), 1);
+  EXPECT_EQ(press(key::Return), 1);
+  EXPECT_EQ(press(key::X), 1);
+  EXPECT_EQ(press('Q'), 0);
+
+  // Control 11 still starts with control 10 unbound.
+  Bindings[10] = 0;
+  EXPECT_EQ(press(key::X), 1);
+  EXPECT_EQ(press(key::Z), 0);
+  Bindings[10] = key::Z;
+
+  // A start button held from the game does not start the next one until
+  // it is let go and pressed again.
+  headless::KeyDown(key::Z);
+  EXPECT_EQ(gamesAfter(3), 1);
+  EXPECT_EQ(gamesAfter(30), 0);
+  headless::KeyUp(key::Z);
+  Frames(2);
+  EXPECT_EQ(press(key::Z), 1);
+
+  // Not while the settings panel is open, where Z may be a key being bound.
+  headless::TapKey(key::Tab);
+  Frames(40);
+  EXPECT_EQ(press(key::Z), 0);
+  headless::TapKey(key::Tab);
+  Frames(40);
+  EXPECT_EQ(press(key::Z), 1);
 }
 
 }  // namespace
