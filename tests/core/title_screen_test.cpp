@@ -2,6 +2,7 @@
 // latch, the settings hint, and which inputs start a game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,16 +14,20 @@
 #include "core/display_state.h"
 #include "core/game_folder.h"
 #include "core/title_screen.h"
+#include "platform/audio.h"
 #include "platform/display.h"
+#include "platform/input.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "scores/score_file.h"
+#include "scores/score_table.h"
 #include "scores/scramble.h"
 #include "support/engine_state.h"
 #include "support/sandbox.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
+#include "ui/pause_menu.h"
 #include "ui/settings_panel.h"
 
 namespace {
@@ -235,6 +240,37 @@ TEST_F(TitleTest, StartInputsPlayAGame) {
   headless::TapKey(key::Tab);
   Frames(40);
   EXPECT_EQ(press(key::Z), 1);
+}
+
+// A game cuts the tune on music slot 1, moves the pointer out of the way
+// and may be paused; after it the panel slides in afresh with the chart at
+// its top.
+TEST_F(TitleTest, AGameStartsAndReturnsCleanly) {
+  ClickThroughGames();
+  plat::ChannelId tune = plat::AllocChannel();
+  plat::CueSound(headless::MakeSound(600000), tune);
+  plat::ResumeChannel(tune);
+  ChannelSlots[1] = tune;
+  Frames(40);
+  SelectedIndex = 3;
+  ChartScroll = 2;
+  std::vector<int> pauseStates;
+  for (int f = headless::Frame() + 2; f < headless::Frame() + 6; f++)
+    headless::AtFrame(f, [&pauseStates] { pauseStates.push_back(PauseState); });
+
+  headless::TapKey(key::Z);
+  Frames(2);
+  EXPECT_FALSE(plat::ChannelPlaying(tune));
+  EXPECT_EQ(ChannelSlots[1], 0u);
+  EXPECT_EQ(plat::MouseX(), static_cast<float>(W));
+  EXPECT_EQ(plat::MouseY(), static_cast<float>(H));
+  EXPECT_NE(std::find(pauseStates.begin(), pauseStates.end(), 1), pauseStates.end());
+  EXPECT_EQ(PauseState, 0);
+  EXPECT_EQ(Slide, 0);
+  EXPECT_EQ(SelectedIndex, 0);
+  EXPECT_EQ(ChartScroll, 0);
+  Frames(1);
+  EXPECT_EQ(Slide, 1);
 }
 
 }  // namespace
