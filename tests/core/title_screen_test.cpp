@@ -273,4 +273,22 @@ TEST_F(TitleTest, AGameStartsAndReturnsCleanly) {
   EXPECT_EQ(Slide, 1);
 }
 
+// Every credit line fits across the panel, with the fonts each display
+// width loads.
+TEST_F(TitleTest, AboutLinesFitThePanel) {
+  struct Case {
+    int width, height, panelWidth;
+  } cases[] = {{800, 600, 415}, {1920, 1080, 335}};
+  FillAboutLines();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    Open(c.width, c.height);
+    LoadCommonObjects();
+    UseFont(1, 2);
+    for (int i = 1; i <= AboutLineCount; i++) {
+      EXPECT_LE(plat::TextWidth(AboutLines[i]), c.panelWidth - 10) << AboutLines[i];
+    }
+  }
+}
+
 }  // namespace
