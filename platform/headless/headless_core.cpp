@@ -81,7 +81,19 @@ void FramePresented() {
 }
 
 void KeyDown(int code) { plat::InputKeyDown(code); }
-void KeyUp(int code) { plat::InputKeyUp(code); }
+// A test's release is at once, whether or not a poll saw the press.
+void KeyUp(int code) {
+  if (code >= 0 && code < 256) plat::Input.keyFresh[code] = false;
+  plat::InputKeyUp(code);
+}
+void QuickTap(int code) {
+  plat::InputKeyDown(code);
+  plat::InputKeyUp(code);
+}
+void QuickClick(int button) {
+  plat::InputMouseButton(button, true);
+  plat::InputMouseButton(button, false);
+}
 void TapKey(int code) {
   plat::InputKeyDown(code);
   AtFrame(Frames + 1, [code] { plat::InputKeyUp(code); });
@@ -93,7 +105,10 @@ void MouseMove(float x, float y) {
   plat::Input.mouseX = x;
   plat::Input.mouseY = y;
 }
-void MouseButton(int button, bool down) { plat::InputMouseButton(button, down); }
+void MouseButton(int button, bool down) {
+  if (!down && button >= 0 && button < 4) plat::Input.mouseFresh[button] = false;
+  plat::InputMouseButton(button, down);
+}
 void RequestClose() { plat::Input.closeRequest = true; }
 
 void PlugJoystick(int joy, const std::string& name, int buttons) {
@@ -153,7 +168,10 @@ void EndProcess(int code) { throw headless::ProcessEnded{code}; }
 
 void DebugTrace(const std::string& text) { headless::Traces.push_back(text); }
 
-void PollEvents() { headless::RunDueActions(); }
+void PollEvents() {
+  InputPollStarts();
+  headless::RunDueActions();
+}
 
 void MoveMouse(float x, float y) { headless::MouseMove(x, y); }
 

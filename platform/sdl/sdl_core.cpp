@@ -116,6 +116,7 @@ void SleepMs(int ms) {
 
 void PollEvents() {
   if (!Started) return;
+  InputPollStarts();
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
     switch (ev.type) {

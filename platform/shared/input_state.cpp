@@ -124,15 +124,32 @@ void CatchStopSignals() {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, OnStopSignal);
 }
 
+void InputPollStarts() {
+  for (int k = 0; k < 256; k++) {
+    if (Input.keyUpDue[k]) Input.keyDown[k] = false;
+    Input.keyUpDue[k] = Input.keyFresh[k] = false;
+  }
+  for (int b = 0; b < 4; b++) {
+    if (Input.mouseUpDue[b]) Input.mouseDown[b] = false;
+    Input.mouseUpDue[b] = Input.mouseFresh[b] = false;
+  }
+}
+
 void InputKeyDown(int code) {
   if (!ValidKey(code) || (Mode == ScriptMode::Playing && ScriptKey[code])) return;
   // Auto-repeat delivers downs while held; only a fresh press counts as a hit.
-  if (!Input.keyDown[code]) Input.keyHits[code]++;
+  if (!Input.keyDown[code]) {
+    Input.keyHits[code]++;
+    Input.keyFresh[code] = true;
+  }
   Input.keyDown[code] = true;
+  Input.keyUpDue[code] = false;
 }
 
 void InputKeyUp(int code) {
-  if (ValidKey(code) && !(Mode == ScriptMode::Playing && ScriptKey[code])) Input.keyDown[code] = false;
+  if (!ValidKey(code) || (Mode == ScriptMode::Playing && ScriptKey[code])) return;
+  if (Input.keyFresh[code]) Input.keyUpDue[code] = true;
+  else Input.keyDown[code] = false;
 }
 
 void InputTypeChar(int byte) {
@@ -142,8 +159,17 @@ void InputTypeChar(int byte) {
 
 void InputMouseButton(int button, bool down) {
   if (!ValidButton(button)) return;
-  if (down && !Input.mouseDown[button]) Input.mouseHits[button]++;
-  Input.mouseDown[button] = down;
+  if (!down) {
+    if (Input.mouseFresh[button]) Input.mouseUpDue[button] = true;
+    else Input.mouseDown[button] = false;
+    return;
+  }
+  if (!Input.mouseDown[button]) {
+    Input.mouseHits[button]++;
+    Input.mouseFresh[button] = true;
+  }
+  Input.mouseDown[button] = true;
+  Input.mouseUpDue[button] = false;
 }
 
 bool KeyDown(int code) { return ValidKey(code) && Input.keyDown[code]; }

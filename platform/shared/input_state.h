@@ -24,6 +24,10 @@ struct InputState {
   std::deque<int> chars;
   bool mouseDown[4] = {};
   int mouseHits[4] = {};
+  // A press and release seen in one poll still reads as held until the next
+  // poll, so a tap shorter than a frame is not lost.
+  bool keyFresh[256] = {}, keyUpDue[256] = {};
+  bool mouseFresh[4] = {}, mouseUpDue[4] = {};
   float mouseX = 0, mouseY = 0;
   bool closeRequest = false;
   JoyState joy[MaxJoysticks];
@@ -38,6 +42,9 @@ void ResetInputState();
 // its window is closed. A second signal while one is pending ends the
 // process at once, for a program that no longer polls.
 void CatchStopSignals();
+// Called as each poll of events begins: lets go of taps held over from the
+// poll before.
+void InputPollStarts();
 void InputKeyDown(int code);
 void InputKeyUp(int code);
 void InputTypeChar(int byte);

@@ -291,4 +291,23 @@ TEST_F(TitleTest, AboutLinesFitThePanel) {
   }
 }
 
+// A key tap or touchpad click that begins and ends between two frames
+// still counts: a quick click chooses a tab and a quick tap of Z starts a
+// game.
+TEST_F(TitleTest, TapsShorterThanAFrameCount) {
+  Frames(40);
+  int panelX = W - 340;
+  headless::MouseMove(panelX + 335 * 0.8f, 20);
+  headless::AtFrame(headless::Frame() + 1, [] { headless::QuickClick(1); });
+  Frames(3);
+  EXPECT_EQ(Page, 2);
+
+  ClickThroughGames();
+  headless::MouseMove(0, 0);
+  std::size_t before = LocalScores.size();
+  headless::AtFrame(headless::Frame() + 1, [] { headless::QuickTap(key::Z); });
+  Frames(4);
+  EXPECT_EQ(LocalScores.size(), before + 1);
+}
+
 }  // namespace
