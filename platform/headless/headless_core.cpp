@@ -83,7 +83,7 @@ void FramePresented() {
 void KeyDown(int code) { plat::InputKeyDown(code); }
 // A test's release is at once, whether or not a poll saw the press.
 void KeyUp(int code) {
-  if (code >= 0 && code < 256) plat::Input.keyFresh[code] = false;
+  if (code >= 0 && code < 256) plat::Input.keyPressPoll[code] = plat::Input.polls - plat::TapPolls;
   plat::InputKeyUp(code);
 }
 void QuickTap(int code) {
@@ -106,7 +106,7 @@ void MouseMove(float x, float y) {
   plat::Input.mouseY = y;
 }
 void MouseButton(int button, bool down) {
-  if (!down && button >= 0 && button < 4) plat::Input.mouseFresh[button] = false;
+  if (!down && button >= 0 && button < 4) plat::Input.mousePressPoll[button] = plat::Input.polls - plat::TapPolls;
   plat::InputMouseButton(button, down);
 }
 void RequestClose() { plat::Input.closeRequest = true; }

@@ -124,15 +124,17 @@ void CatchStopSignals() {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, OnStopSignal);
 }
 
+namespace {
+bool TooSoonToRelease(unsigned pressPoll) { return Input.polls - pressPoll < TapPolls; }
+}  // namespace
+
 void InputPollStarts() {
-  for (int k = 0; k < 256; k++) {
-    if (Input.keyUpDue[k]) Input.keyDown[k] = false;
-    Input.keyUpDue[k] = Input.keyFresh[k] = false;
-  }
-  for (int b = 0; b < 4; b++) {
-    if (Input.mouseUpDue[b]) Input.mouseDown[b] = false;
-    Input.mouseUpDue[b] = Input.mouseFresh[b] = false;
-  }
+  Input.polls++;
+  for (int k = 0; k < 256; k++)
+    if (Input.keyUpDue[k] && !TooSoonToRelease(Input.keyPressPoll[k])) Input.keyDown[k] = Input.keyUpDue[k] = false;
+  for (int b = 0; b < 4; b++)
+    if (Input.mouseUpDue[b] && !TooSoonToRelease(Input.mousePressPoll[b]))
+      Input.mouseDown[b] = Input.mouseUpDue[b] = false;
 }
 
 void InputKeyDown(int code) {
@@ -140,7 +142,7 @@ void InputKeyDown(int code) {
   // Auto-repeat delivers downs while held; only a fresh press counts as a hit.
   if (!Input.keyDown[code]) {
     Input.keyHits[code]++;
-    Input.keyFresh[code] = true;
+    Input.keyPressPoll[code] = Input.polls;
   }
   Input.keyDown[code] = true;
   Input.keyUpDue[code] = false;
@@ -148,7 +150,7 @@ void InputKeyDown(int code) {
 
 void InputKeyUp(int code) {
   if (!ValidKey(code) || (Mode == ScriptMode::Playing && ScriptKey[code])) return;
-  if (Input.keyFresh[code]) Input.keyUpDue[code] = true;
+  if (TooSoonToRelease(Input.keyPressPoll[code])) Input.keyUpDue[code] = true;
   else Input.keyDown[code] = false;
 }
 
@@ -160,13 +162,13 @@ void InputTypeChar(int byte) {
 void InputMouseButton(int button, bool down) {
   if (!ValidButton(button)) return;
   if (!down) {
-    if (Input.mouseFresh[button]) Input.mouseUpDue[button] = true;
+    if (TooSoonToRelease(Input.mousePressPoll[button])) Input.mouseUpDue[button] = true;
     else Input.mouseDown[button] = false;
     return;
   }
   if (!Input.mouseDown[button]) {
     Input.mouseHits[button]++;
-    Input.mouseFresh[button] = true;
+    Input.mousePressPoll[button] = Input.polls;
   }
   Input.mouseDown[button] = true;
   Input.mouseUpDue[button] = false;

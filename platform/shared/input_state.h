@@ -18,16 +18,21 @@ struct JoyState {
   bool button[MaxJoyButtons] = {};
 };
 
+// How many polls a release waits for after its press (see InputState).
+constexpr unsigned TapPolls = 2;
+
 struct InputState {
   bool keyDown[256] = {};
   int keyHits[256] = {};
   std::deque<int> chars;
   bool mouseDown[4] = {};
   int mouseHits[4] = {};
-  // A press and release seen in one poll still reads as held until the next
-  // poll, so a tap shorter than a frame is not lost.
-  bool keyFresh[256] = {}, keyUpDue[256] = {};
-  bool mouseFresh[4] = {}, mouseUpDue[4] = {};
+  // A release that comes within two polls of its press waits until the
+  // second poll, so a tap shorter than a frame is still read as held by the
+  // program between them (a frame polls before and after presenting).
+  unsigned polls = 0;
+  unsigned keyPressPoll[256] = {}, mousePressPoll[4] = {};
+  bool keyUpDue[256] = {}, mouseUpDue[4] = {};
   float mouseX = 0, mouseY = 0;
   bool closeRequest = false;
   JoyState joy[MaxJoysticks];
@@ -42,8 +47,7 @@ void ResetInputState();
 // its window is closed. A second signal while one is pending ends the
 // process at once, for a program that no longer polls.
 void CatchStopSignals();
-// Called as each poll of events begins: lets go of taps held over from the
-// poll before.
+// Called as each poll of events begins: lets go of taps held long enough.
 void InputPollStarts();
 void InputKeyDown(int code);
 void InputKeyUp(int code);

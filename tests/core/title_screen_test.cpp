@@ -308,6 +308,17 @@ TEST_F(TitleTest, TapsShorterThanAFrameCount) {
   headless::AtFrame(headless::Frame() + 1, [] { headless::QuickTap(key::Z); });
   Frames(4);
   EXPECT_EQ(LocalScores.size(), before + 1);
+
+  // Pressed in the poll before a frame is presented and let go in the poll
+  // after it, with no drawing in between.
+  Frames(2);
+  BeginFrame(1);
+  ResetDrawState();
+  TitleScreenFrame();
+  headless::AtFrame(headless::Frame(), [] { headless::TapKey(key::Z); });
+  EndFrame(1);
+  Frames(3);
+  EXPECT_EQ(LocalScores.size(), before + 2);
 }
 
 }  // namespace
