@@ -4,7 +4,12 @@
 // budget, and how many frames came later than a frame and a half after the
 // one before (dropped).
 //
-//   game_bench [opengl|opengles2|software] [WIDTHxHEIGHT]
+//   game_bench [opengl|opengles2|software] [WIDTHxHEIGHT] [pause]
+//
+// With "pause" the run is paused two seconds in and the pause menu's frames
+// are measured instead, for ten seconds: the frozen game frame zooming and
+// turning under 180 turned titles. The first of them includes capturing the
+// game frame.
 //
 // The window is 800x600 unless a size is given. Run it on a display (or
 // under Xvfb).
@@ -20,17 +25,24 @@
 #include "core/assets.h"
 #include "core/display_state.h"
 #include "core/game_folder.h"
+#include "core/build_info.h"
 #include "core/shared_tables.h"
+#include "core/title_line.h"
 #include "game/demo.h"
 #include "game/game_loop.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "platform/input_script.h"
 #include "platform/process.h"
 #include "ui/frame.h"
+#include "ui/pause_menu.h"
 
 namespace {
 
 constexpr double BudgetMs = 1000.0 / 60;
+// Pause mode: game frames before the menu opens, and menu frames measured.
+constexpr std::size_t FramesBeforePause = 120;
+constexpr std::size_t PausedFrames = 600;
 
 double CpuMs() {
   timespec t{};
@@ -47,6 +59,8 @@ double WallMs() {
 std::vector<double> FrameCpu, FrameWall;
 double LastCpu = -1, LastWall = -1;
 std::string Renderer;
+bool PauseMode = false;
+std::size_t GameFrames = 0;
 
 double Quantile(std::vector<double> v, double q) {
   if (v.empty()) return 0;
@@ -57,22 +71,38 @@ double Quantile(std::vector<double> v, double q) {
 void Report() {
   int dropped = 0;
   for (double w : FrameWall) dropped += w > 1.5 * BudgetMs;
-  double median = Quantile(FrameCpu, 0.5), p99 = Quantile(FrameCpu, 0.99);
-  std::printf("%-10s %5zu frames  CPU per frame median %6.2f ms (%4.1f%% of %.1f ms)  p99 %6.2f ms (%5.1f%%)  "
-              "frame interval median %5.2f ms, p99 %5.2f ms  dropped %d\n",
-              Renderer.c_str(), FrameCpu.size(), median, 100 * median / BudgetMs, BudgetMs, p99, 100 * p99 / BudgetMs,
-              Quantile(FrameWall, 0.5), Quantile(FrameWall, 0.99), dropped);
+  double median = Quantile(FrameCpu, 0.5), p99 = Quantile(FrameCpu, 0.99), max = Quantile(FrameCpu, 1);
+  std::printf("%-10s %s %5zu frames  CPU per frame median %6.2f ms (%4.1f%% of %.1f ms)  p99 %6.2f ms (%5.1f%%)  "
+              "max %6.2f ms  frame interval median %5.2f ms, p99 %5.2f ms, max %5.2f ms  dropped %d\n",
+              Renderer.c_str(), PauseMode ? "pause menu" : "game", FrameCpu.size(), median, 100 * median / BudgetMs,
+              BudgetMs, p99, 100 * p99 / BudgetMs, max, Quantile(FrameWall, 0.5), Quantile(FrameWall, 0.99),
+              Quantile(FrameWall, 1), dropped);
+  std::fflush(stdout);
+}
+
+// Opens the menu the way Escape does in the frame's pause step. The recorded
+// run stops first: its keys would otherwise drive the menu. The interval
+// that includes capturing the game frame counts as the menu's first.
+void OpenPauseMenu() {
+  plat::StopInputScript();
+  FrameCpu.clear();
+  FrameWall.clear();
+  PauseState = PauseMenuShowing;
+  PauseMenu();
 }
 
 // Each presented game frame closes one measurement; the first frame that
 // is not the game's (name entry) ends the bench.
 void Watch(const char* step, int depth) {
-  if (depth != 1 || std::strcmp(step, "frame rate") != 0) return;
-  if (EndReason != EndRunning) {
+  if (PauseMode && depth == 1 && GameFrames == FramesBeforePause && std::strcmp(step, "pause key") == 0)
+    OpenPauseMenu();
+  if (depth != (PauseMode && GameFrames >= FramesBeforePause ? 2 : 1) || std::strcmp(step, "frame rate") != 0)
+    return;
+  if (EndReason != EndRunning || (PauseMode && FrameCpu.size() == PausedFrames)) {
     Report();
-    std::fflush(stdout);
     std::_Exit(0);
   }
+  if (depth == 1) GameFrames++;
   double cpu = CpuMs(), wall = WallMs();
   if (LastCpu >= 0) {
     FrameCpu.push_back(cpu - LastCpu);
@@ -88,12 +118,19 @@ int main(int argc, char** argv) {
   Renderer = argc > 1 ? argv[1] : "opengl";
   int backend = Renderer == "opengles2" ? 1 : Renderer == "software" ? 2 : 0;
   int width = 800, height = 600;
-  if (argc > 2 && std::sscanf(argv[2], "%dx%d", &width, &height) != 2) {
-    std::fprintf(stderr, "game_bench: a size is WIDTHxHEIGHT\n");
-    return 2;
+  for (int a = 2; a < argc; a++) {
+    if (std::strcmp(argv[a], "pause") == 0) {
+      PauseMode = true;
+    } else if (std::sscanf(argv[a], "%dx%d", &width, &height) != 2) {
+      std::fprintf(stderr, "game_bench: a size is WIDTHxHEIGHT\n");
+      return 2;
+    }
   }
   plat::Startup();
   ResetSharedTables();
+  char title[128];
+  std::snprintf(title, sizeof title, "#%d : %s %s", GameNumber, FamilyPrefix, GameTitle);
+  TitleLine = title;
   std::string error;
   if (!PlayDemoNext(GAME_BENCH_DEMO, error)) {
     std::fprintf(stderr, "game_bench: %s\n", error.c_str());
