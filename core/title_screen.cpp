@@ -67,6 +67,7 @@ void FillAboutLines() {
 
 void ResetTitleState() {
   Page = Slide = ClickLatch = StartHeld = StartLatch = EscapeLatch = 0;
+  OnlineEnabled = OnlineBuild;
   ResetOnlinePage();
 }
 
@@ -250,7 +251,13 @@ void TitleScreenFrame() {
     BackdropTarget[2] = 1.0f;
     PageTitle(l, "Hiscores");
   }
-  if (Page == PageOnline && OnlineEnabled == 1) OnlinePage(l.panelX, l.panelWidth);
+  if (Page == PageOnline && OnlineEnabled == 1) {
+    const int fieldBefore = EditField;
+    OnlinePage(l.panelX, l.panelWidth);
+    // Return leaves a log-in field while it is still held, and it is a
+    // start input too: it must be let go before it can start a game.
+    if (fieldBefore != 0 && EditField == 0) StartLatch = 1;
+  }
   if (LoggedIn == 1)
     DrawOnlineTable(l.panelX, l.panelWidth, -(TableMode + 1), TableLevel, TableFlags, Page == PageOnline ? 1 : 0);
   if (RefreshStage == 1) {

@@ -5,6 +5,7 @@
 #include "core/log.h"
 #include "core/text.h"
 #include "online/http.h"
+#include "platform/clock.h"
 #include "platform/process.h"
 #include "scores/score_file.h"
 #include "scores/score_table.h"
@@ -39,12 +40,20 @@ std::string Sanitised(std::string text) {
   return text;
 }
 
+// Set by a request that came back empty only after waiting out a time
+// limit: the server accepts connections, or lets them hang, but does not
+// answer.
+bool ServerStalled = false;
+
 // One request: a fresh client, one GET, closed again, and the reply's body.
 std::string Request(const std::string& path) {
   Thttp http;
   std::string response;
+  const std::uint32_t startMs = plat::Millisecs();
   if (http.Open(ServerHost, 0) == 1) response = http.Get(path);
   http.Close();
+  const std::uint32_t waitedMs = plat::Millisecs() - startMs;
+  ServerStalled = response.empty() && waitedMs >= static_cast<std::uint32_t>(HttpConnectLimitMs);
   if (response.empty()) LogLine("\tNo reply from the score server " + ServerHost);
   return ResponseBody(response);
 }
@@ -162,9 +171,12 @@ void RefreshStageTwo() {
   const std::string table = FetchTable(TableId());
   // The local best is offered at most once per refresh: when the table
   // does not exist yet, when it scores at least one fetched entry, or when
-  // the table still has room.
+  // the table still has room. A server that let the fetch run out of time
+  // is not asked again: the submission would hold the game for a second
+  // time limit and fail the same way. A refused connection costs nothing,
+  // so the submission is still tried then.
   auto submitBest = [] {
-    if (SubmitCount != 0 || !LocalBest) return;
+    if (SubmitCount != 0 || !LocalBest || ServerStalled) return;
     SubmitCount++;
     const Scores best = *LocalBest;
     SubmitRecord(best);

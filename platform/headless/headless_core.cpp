@@ -169,7 +169,7 @@ void EndProcess(int code) { throw headless::ProcessEnded{code}; }
 void DebugTrace(const std::string& text) { headless::Traces.push_back(text); }
 
 void PollEvents() {
-  InputPollStarts();
+  StartInputPoll();
   headless::RunDueActions();
 }
 

@@ -116,7 +116,7 @@ void SleepMs(int ms) {
 
 void PollEvents() {
   if (!Started) return;
-  InputPollStarts();
+  StartInputPoll();
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
     switch (ev.type) {

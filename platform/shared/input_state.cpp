@@ -128,7 +128,7 @@ namespace {
 bool TooSoonToRelease(unsigned pressPoll) { return Input.polls - pressPoll < TapPolls; }
 }  // namespace
 
-void InputPollStarts() {
+void StartInputPoll() {
   Input.polls++;
   for (int k = 0; k < 256; k++)
     if (Input.keyUpDue[k] && !TooSoonToRelease(Input.keyPressPoll[k])) Input.keyDown[k] = Input.keyUpDue[k] = false;
@@ -139,8 +139,9 @@ void InputPollStarts() {
 
 void InputKeyDown(int code) {
   if (!ValidKey(code) || (Mode == ScriptMode::Playing && ScriptKey[code])) return;
-  // Auto-repeat delivers downs while held; only a fresh press counts as a hit.
-  if (!Input.keyDown[code]) {
+  // Auto-repeat delivers downs while held; only a fresh press counts as a
+  // hit, a second quick tap while the first is still held over included.
+  if (!Input.keyDown[code] || Input.keyUpDue[code]) {
     Input.keyHits[code]++;
     Input.keyPressPoll[code] = Input.polls;
   }
@@ -166,7 +167,7 @@ void InputMouseButton(int button, bool down) {
     else Input.mouseDown[button] = false;
     return;
   }
-  if (!Input.mouseDown[button]) {
+  if (!Input.mouseDown[button] || Input.mouseUpDue[button]) {
     Input.mouseHits[button]++;
     Input.mousePressPoll[button] = Input.polls;
   }

@@ -47,8 +47,9 @@ void ResetInputState();
 // its window is closed. A second signal while one is pending ends the
 // process at once, for a program that no longer polls.
 void CatchStopSignals();
-// Called as each poll of events begins: lets go of taps held long enough.
-void InputPollStarts();
+// Called by each back end as it starts taking events: lets go of the quick
+// taps held long enough.
+void StartInputPoll();
 void InputKeyDown(int code);
 void InputKeyUp(int code);
 void InputTypeChar(int byte);

@@ -7,15 +7,21 @@
 
 #include "audio/sfx.h"
 #include "core/assets.h"
+#include "core/build_info.h"
 #include "core/display_state.h"
 #include "core/game_folder.h"
+#include "core/title_screen.h"
+#include "core/text.h"
 #include "online/score_requests.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless.h"
+#include "platform/input.h"
 #include "platform/keys.h"
+#include "platform/clock.h"
 #include "scores/score_file.h"
 #include "scores/score_table.h"
+#include "scores/scramble.h"
 #include "support/engine_state.h"
 #include "support/sandbox.h"
 #include "ui/draw.h"
@@ -40,13 +46,25 @@ class OnlinePageTest : public ::testing::Test {
     headless::SetNetScript("scores.test", s);
   }
   // One title frame's worth: the page, and the refresh's first stage that
-  // the title screen runs on every page.
+  // the title screen runs on every page; or, once onTitle is set, the whole
+  // title screen with the online page chosen.
   void Frame() {
     BeginFrame(1);
     ResetDrawState();
-    OnlinePage(X, Width);
-    if (RefreshStage == 1) RefreshStageOne();
+    if (onTitle) {
+      TitleScreenFrame();
+    } else {
+      OnlinePage(X, Width);
+      if (RefreshStage == 1) RefreshStageOne();
+    }
     EndFrame(0);
+  }
+  void ShowTitle() {
+    onTitle = true;
+    OnlineEnabled = 1;
+    Page = 1;
+    DisplayWidth = 1280;
+    for (int i = 0; i < 32; i++) Frame();  // the panel slides into place
   }
   void Click(float x, float y, int frames = 1) {
     headless::MouseMove(x, y);
@@ -79,6 +97,7 @@ class OnlinePageTest : public ::testing::Test {
   const int X = 1280 - 340;
   std::string login = "WRONG PASSWORD";
   std::vector<std::string> requests;
+  bool onTitle = false;
 };
 
 TEST_F(OnlinePageTest, FieldsTakeTypingAndTheKeysMoveTheFocus) {
@@ -132,6 +151,20 @@ TEST_F(OnlinePageTest, AHeldLoginButtonTriesOnceAndFailuresShowInRed) {
   EXPECT_EQ(LoggedIn, 0);
 }
 
+// A click pressed and let go between two frames, as a touchpad's tap is,
+// still presses the button, once.
+TEST_F(OnlinePageTest, AClickQuickerThanAFrameIsNotLost) {
+  UserName = "abcd";
+  UserPassword = "abcd";
+  headless::MouseMove(X + 80.0f, H - 20.0f);
+  Frame();
+  headless::QuickClick(mouse::Left);
+  Frame();
+  Frame();
+  EXPECT_EQ(requests.size(), 1u);
+  EXPECT_FALSE(plat::MouseDown(mouse::Left));
+}
+
 TEST_F(OnlinePageTest, ALogInShowsTheMessageAndRefreshFetchesOncePerClick) {
   UserName = "abcd";
   UserPassword = "abcd";
@@ -155,6 +188,50 @@ TEST_F(OnlinePageTest, ALogInShowsTheMessageAndRefreshFetchesOncePerClick) {
   Click(X + Width / 2.0f, 130.0f, 10);
   EXPECT_EQ(requests.size(), 3u);
   EXPECT_EQ(RefreshStage, 0);
+}
+
+// On the title screen: a name typed with a character the server would
+// misread is mended from the next frame and sent that way; Return, which
+// leaves the field and is also a start input, starts no game while it is
+// still held.
+TEST_F(OnlinePageTest, OnTheTitleScreenTheTypedNameIsMendedAndReturnStartsNoGame) {
+  sb.Write(GameFolder() + "level.dat", "");  // a game, if started, is over at once
+  for (std::uint32_t t = 5000; t < 60000; t += 400) {  // and its name entry confirmed
+    headless::AtMs(t, [] { headless::MouseButton(mouse::Left, true); });
+    headless::AtMs(t + 100, [] { headless::MouseButton(mouse::Left, false); });
+  }
+  ShowTitle();
+  Click(X + 30.0f, H - 110.0f);
+  ASSERT_EQ(EditField, 1);
+  headless::TypeText("a*bc");
+  Frame();
+  Frame();
+  EXPECT_EQ(UserName, "a*");  // typed in this frame, mended at the next one
+  Frame();
+  EXPECT_EQ(UserName, "a_b");
+  Frame();
+
+  headless::KeyDown(key::Tab);
+  Frame();
+  headless::KeyUp(key::Tab);
+  Type("pass");
+  ASSERT_EQ(EditField, 2);
+  // Held for several frames, as a finger does; let go on the clock so that
+  // a game started meanwhile is not kept waiting for it.
+  headless::KeyDown(key::Return);
+  headless::AtMs(plat::Millisecs() + 100, [] { headless::KeyUp(key::Return); });
+  for (int i = 0; i < 10; i++) Frame();
+  EXPECT_EQ(EditField, 0);
+  EXPECT_EQ(Slide, 32) << "a game was started";
+
+  // The name goes to the server in its mended form.
+  Click(X + 80.0f, H - 20.0f);
+  ASSERT_EQ(requests.size(), 1u);
+  const std::string prefix = "GET //enscore/login.php?week=214&input=";
+  ASSERT_EQ(requests[0].substr(0, prefix.size()), prefix);
+  const std::string outer = Unscramble(requests[0].substr(prefix.size()), "");
+  EXPECT_EQ(FieldOf(outer, "|", 1), "a_bc");
+  EXPECT_EQ(Unscramble(FieldOf(outer, "|", 2), GameCode), "a_bc|pass");
 }
 
 }  // namespace

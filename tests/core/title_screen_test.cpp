@@ -11,6 +11,7 @@
 #include "config/controls.h"
 #include "config/setup_file.h"
 #include "core/assets.h"
+#include "core/build_info.h"
 #include "core/display_state.h"
 #include "core/game_folder.h"
 #include "core/title_screen.h"
@@ -140,9 +141,10 @@ TEST_F(TitleTest, SettingsHintFlashesOnlyAtTheDefaultWidth) {
 }
 
 // A page key chooses its page once, with a click; nothing more is taken
-// until all page keys are let go. The online page is out of reach in this
-// build.
+// until all page keys are let go. The online page is out of reach in a
+// build without it.
 TEST_F(TitleTest, PageKeysTakeOnePressAndTheOnlineTabIsOff) {
+  OnlineEnabled = 0;
   headless::KeyDown(key::F3);
   Frames(2);
   EXPECT_EQ(Page, 2);

@@ -226,18 +226,46 @@ TEST_F(ScoreRequests, RefreshingTwiceReplacesTheTableWithoutDuplicates) {
   EXPECT_EQ(server.paths.front(), "//enscore/tables/214/0.txt");
 }
 
-TEST_F(ScoreRequests, ASilentServerEndsTheRefreshInTime) {
+// A server that lets the fetch run out of time (silent after connecting, or
+// never completing the connection) is not asked for the submission too, so
+// the game waits out one limit; a refusal costs nothing and the submission
+// is still tried.
+TEST_F(ScoreRequests, AStalledServerHoldsTheRefreshForOneTimeLimitOnly) {
+  struct Case {
+    const char* name;
+    headless::NetScript::Kind kind;
+    bool closes;
+    int submissions;
+    std::uint32_t ms;
+  } cases[] = {
+      {"silent", headless::NetScript::Answer, false, 0, 10000},
+      {"never connects", headless::NetScript::NeverConnect, true, 0, 5000},
+      {"refuses", headless::NetScript::Refuse, true, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    headless::Reset();
+    headless::NetScript script;
+    script.kind = c.kind;
+    script.closes = c.closes;
+    headless::SetNetScript("scores.test", script);
+    LocalBest = Entry(10, 1);
+    SubmitCount = 0;
+    RefreshStageTwo();
+    EXPECT_EQ(RefreshStage, 3);
+    int submissions = 0;
+    for (const std::string& t : headless::DebugTraces()) submissions += Left(t, 3) == "-->";
+    EXPECT_EQ(submissions, c.submissions);
+    EXPECT_EQ(plat::Millisecs(), c.ms);
+  }
+  // A log-in to a silent server is cut off after its limit too.
+  headless::Reset();
   headless::NetScript silent;
   silent.closes = false;
   headless::SetNetScript("scores.test", silent);
-  LocalBest = Entry(10, 1);
-  RefreshStageTwo();
   LogInExchange();
-  EXPECT_EQ(RefreshStage, 0);
   EXPECT_EQ(LoginFailed, 1);
-  // A fetch, a submission and a log-in, each cut off after its limit.
-  EXPECT_EQ(headless::NetConnections().size(), 3u);
-  EXPECT_EQ(plat::Millisecs(), 3u * 10000u);
+  EXPECT_EQ(plat::Millisecs(), 10000u);
 }
 
 }  // namespace
