@@ -136,6 +136,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "game_bench: %s\n", error.c_str());
     return 1;
   }
+  // The fonts and icons come from the tree's common folder, the game's own
+  // files from the game folder.
+  plat::SetDataTree(std::string(GAME_BENCH_FILES) + "/", "", false);
   plat::ChangeDir(std::string(GAME_BENCH_FILES) + "/" + GameFolder());
   if (!plat::OpenDisplay(width, height, 0, 60, backend)) {
     std::fprintf(stderr, "game_bench: no display: %s\n", plat::DisplayError().c_str());
@@ -145,6 +148,7 @@ int main(int argc, char** argv) {
   plat::SetVirtualResolution(W, H);
   GraphicsOpen = 1;  // no splash or jingle
   LoadCommonObjects();
+  if (!SystemFonts[7]) std::fprintf(stderr, "game_bench: the fonts did not load\n");
   LoadGameObjects();
   OverlayOn = 0;
   if (!DemoReady(error)) {

@@ -2,6 +2,7 @@
 // Escape, the fixed scatter of titles, and quitting a running game.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "core/assets.h"
 #include "core/display_state.h"
 #include "core/game_folder.h"
+#include "core/title_line.h"
 #include "game/game_loop.h"
 #include "game/game_state.h"
 #include "platform/display.h"
@@ -127,6 +129,29 @@ TEST_F(PauseTest, TitlesKeepTheirPlaces) {
   EXPECT_EQ(nextDraw[1], nextDraw[2]);
   // Leaving reseeds from the clock, away from the scatter's seed.
   EXPECT_NE(plat::RndSeed(), 37171650);
+}
+
+// The settings panel may reopen the display while the menu shows; the
+// scattered titles are drawn on after it.
+TEST_F(PauseTest, TitlesOutliveAReopenedDisplay) {
+  auto lit = [] {
+    int n = 0;
+    for (std::uint32_t p : plat::ReadBackBuffer()) n += (p & 0xFFFFFF) != 0;
+    return n;
+  };
+  int before = 0, after = 0;
+  TitleLine = "#214 : Quillon 50 - Zorvel Keep";
+  headless::AtFrame(2, [&] { before = lit(); });
+  headless::AtFrame(3, [] {
+    plat::CloseDisplay();
+    ASSERT_TRUE(plat::OpenDisplay(1280, 960, 0, 60, 0));
+    plat::SetVirtualResolution(W, H);
+  });
+  headless::AtFrame(5, [&] { after = lit(); });
+  EscapeAfter(6);
+  PauseMenu();
+  EXPECT_GT(before, 100000);
+  EXPECT_GT(after, before * 8 / 10) << before << " " << after;
 }
 
 // Escape opens the menu only while a game runs, and only once per press.
