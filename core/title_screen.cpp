@@ -25,7 +25,7 @@ int Page = 0, Slide = 0, ClickLatch = 0, StartHeld = 0, StartLatch = 0, EscapeLa
 namespace {
 constexpr const char* AboutText[32] = {
     "A Game by Morvanek",
-    "zorvelkeep.example.org | quillon50.example.org",
+    "zorvelkeep.example.org",
     "",
     "-=-=--=-=-=-=-=-=-=-=-",
     "Instructions",
@@ -44,10 +44,10 @@ constexpr const char* AboutText[32] = {
     "using Morvanek's Framework",
     "",
     "Graphics",
-    "Font : DejaVu Sans by the DejaVu fonts team",
-    "Font : Open Sans by Steve Matteson",
-    "Font : Roboto Condensed by Christian Robertson",
-    "Font : Comfortaa by Johan Aakerlund",
+    "DejaVu Sans by the DejaVu team",
+    "Open Sans by Steve Matteson",
+    "Roboto Condensed by C. Robertson",
+    "Comfortaa by Johan Aakerlund",
     "All other graphics by Morvanek",
     "",
     "Music/SFX by Morvanek",

@@ -2,7 +2,9 @@
 
 #include "audio/sfx.h"
 #include "core/assets.h"
+#include "core/data_folders.h"
 #include "core/display_state.h"
+#include "core/log.h"
 #include "game/demo.h"
 #include "game/level.h"
 #include "game/movement.h"
@@ -118,6 +120,15 @@ void RulesFrame() {
   RunAir();
 }
 
+namespace {
+// The score file is written as soon as a game has its record and again
+// once it is named, so a killed process or a power cut loses no game.
+void KeepScores() {
+  if (!SaveScores()) LogLine("Scores not saved : " + GamePath(ScoreFileName));
+}
+
+}  // namespace
+
 void PlayGame() {
   StartGame();
   DemoGameStarts();
@@ -141,6 +152,7 @@ void PlayGame() {
   record.Quit = EndReason == EndQuit ? 1 : 0;
   LocalScores.push_back(record);
   SortScores(LocalScores);
+  KeepScores();
 
   IdleWait(EndScreenMs);
   PauseState = PauseNoGame;
@@ -153,4 +165,5 @@ void PlayGame() {
       s.Name = PlayerName;
       break;
     }
+  KeepScores();
 }

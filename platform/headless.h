@@ -37,6 +37,10 @@ void AtMs(std::uint32_t ms, std::function<void()> action);
 void KeyDown(int code);           // held, and counted as one hit
 void KeyUp(int code);
 void TapKey(int code);            // down now, up again after the next frame
+// Down and up within one poll of events, as a tap shorter than a frame
+// arrives from a real keyboard or touchpad: use inside a scripted action.
+void QuickTap(int code);
+void QuickClick(int button);
 void TypeText(const std::string& bytes);
 void MouseMove(float x, float y); // virtual units
 void MouseButton(int button, bool down);

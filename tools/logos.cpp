@@ -180,14 +180,17 @@ Image MakeCommunityLogo(const std::string& fontDir) {
 }
 
 Image MakeGameLogo(const std::string& fontDir) {
-  const int w = 620, h = 220;
+  // The title screen stands the logo's lower edge on the line the start
+  // prompt is centred on, so the picture keeps a clear strip at the bottom
+  // for the prompt's upper half.
+  const int w = 620, art = 220, h = art + 40;
   Image im = NewImage(w, h);
   // the keep behind the title: towers and battlements
   const Rgb stone{70, 78, 118}, stoneLight{104, 114, 160};
   auto tower = [&](int x, int tw, int top) {
-    FillRect(im, x, top, tw, h - 16 - top, stone);
+    FillRect(im, x, top, tw, art - 16 - top, stone);
     for (int bx = x; bx < x + tw; bx += 16) FillRect(im, bx, top - 10, 9, 10, stone);
-    FillRect(im, x, top, 4, h - 16 - top, stoneLight);
+    FillRect(im, x, top, 4, art - 16 - top, stoneLight);
     FillRect(im, x + tw / 2 - 5, top + 18, 10, 18, Rgb{250, 210, 110});
   };
   FillRect(im, 40, 120, w - 80, 84, stone);
@@ -195,7 +198,7 @@ Image MakeGameLogo(const std::string& fontDir) {
   tower(60, 64, 40);
   tower(w - 124, 64, 40);
   tower(w / 2 - 40, 80, 14);
-  FillRect(im, 20, h - 16, w - 40, 8, Rgb{52, 58, 92});
+  FillRect(im, 20, art - 16, w - 40, 8, Rgb{52, 58, 92});
   Mask m;
   if (!TextMask(fontDir + "/Acknowledge TT BRK.ttf", "Zorvel Keep", 96, w, h, w / 2.0f, 118, m)) return Image{};
   PaintText(im, m, 5, Rgb{255, 246, 170}, Rgb{240, 130, 40}, Rgb{40, 16, 30}, 5);

@@ -81,7 +81,19 @@ void FramePresented() {
 }
 
 void KeyDown(int code) { plat::InputKeyDown(code); }
-void KeyUp(int code) { plat::InputKeyUp(code); }
+// A test's release is at once, whether or not a poll saw the press.
+void KeyUp(int code) {
+  if (code >= 0 && code < 256) plat::Input.keyPressPoll[code] = plat::Input.polls - plat::TapPolls;
+  plat::InputKeyUp(code);
+}
+void QuickTap(int code) {
+  plat::InputKeyDown(code);
+  plat::InputKeyUp(code);
+}
+void QuickClick(int button) {
+  plat::InputMouseButton(button, true);
+  plat::InputMouseButton(button, false);
+}
 void TapKey(int code) {
   plat::InputKeyDown(code);
   AtFrame(Frames + 1, [code] { plat::InputKeyUp(code); });
@@ -93,7 +105,10 @@ void MouseMove(float x, float y) {
   plat::Input.mouseX = x;
   plat::Input.mouseY = y;
 }
-void MouseButton(int button, bool down) { plat::InputMouseButton(button, down); }
+void MouseButton(int button, bool down) {
+  if (!down && button >= 0 && button < 4) plat::Input.mousePressPoll[button] = plat::Input.polls - plat::TapPolls;
+  plat::InputMouseButton(button, down);
+}
 void RequestClose() { plat::Input.closeRequest = true; }
 
 void PlugJoystick(int joy, const std::string& name, int buttons) {

@@ -124,15 +124,35 @@ void CatchStopSignals() {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) std::signal(sig, OnStopSignal);
 }
 
+namespace {
+bool TooSoonToRelease(unsigned pressPoll) { return Input.polls - pressPoll < TapPolls; }
+}  // namespace
+
+void StartInputPoll() {
+  Input.polls++;
+  for (int k = 0; k < 256; k++)
+    if (Input.keyUpDue[k] && !TooSoonToRelease(Input.keyPressPoll[k])) Input.keyDown[k] = Input.keyUpDue[k] = false;
+  for (int b = 0; b < 4; b++)
+    if (Input.mouseUpDue[b] && !TooSoonToRelease(Input.mousePressPoll[b]))
+      Input.mouseDown[b] = Input.mouseUpDue[b] = false;
+}
+
 void InputKeyDown(int code) {
   if (!ValidKey(code) || (Mode == ScriptMode::Playing && ScriptKey[code])) return;
-  // Auto-repeat delivers downs while held; only a fresh press counts as a hit.
-  if (!Input.keyDown[code]) Input.keyHits[code]++;
+  // Auto-repeat delivers downs while held; only a fresh press counts as a
+  // hit, a second quick tap while the first is still held over included.
+  if (!Input.keyDown[code] || Input.keyUpDue[code]) {
+    Input.keyHits[code]++;
+    Input.keyPressPoll[code] = Input.polls;
+  }
   Input.keyDown[code] = true;
+  Input.keyUpDue[code] = false;
 }
 
 void InputKeyUp(int code) {
-  if (ValidKey(code) && !(Mode == ScriptMode::Playing && ScriptKey[code])) Input.keyDown[code] = false;
+  if (!ValidKey(code) || (Mode == ScriptMode::Playing && ScriptKey[code])) return;
+  if (TooSoonToRelease(Input.keyPressPoll[code])) Input.keyUpDue[code] = true;
+  else Input.keyDown[code] = false;
 }
 
 void InputTypeChar(int byte) {
@@ -142,24 +162,17 @@ void InputTypeChar(int byte) {
 
 void InputMouseButton(int button, bool down) {
   if (!ValidButton(button)) return;
-  if (down) {
-    if (!Input.mouseDown[button] || Input.mouseUpAtNextPoll[button]) Input.mouseHits[button]++;
-    Input.mouseDown[button] = true;
-    Input.mousePressedInPoll[button] = true;
-    Input.mouseUpAtNextPoll[button] = false;
-  } else if (Input.mousePressedInPoll[button]) {
-    Input.mouseUpAtNextPoll[button] = true;
-  } else {
-    Input.mouseDown[button] = false;
+  if (!down) {
+    if (TooSoonToRelease(Input.mousePressPoll[button])) Input.mouseUpDue[button] = true;
+    else Input.mouseDown[button] = false;
+    return;
   }
-}
-
-void StartInputPoll() {
-  for (int b = 1; b <= 3; b++) {
-    if (Input.mouseUpAtNextPoll[b]) Input.mouseDown[b] = false;
-    Input.mouseUpAtNextPoll[b] = false;
-    Input.mousePressedInPoll[b] = false;
+  if (!Input.mouseDown[button] || Input.mouseUpDue[button]) {
+    Input.mouseHits[button]++;
+    Input.mousePressPoll[button] = Input.polls;
   }
+  Input.mouseDown[button] = true;
+  Input.mouseUpDue[button] = false;
 }
 
 bool KeyDown(int code) { return ValidKey(code) && Input.keyDown[code]; }

@@ -18,17 +18,21 @@ struct JoyState {
   bool button[MaxJoyButtons] = {};
 };
 
+// How many polls a release waits for after its press (see InputState).
+constexpr unsigned TapPolls = 2;
+
 struct InputState {
   bool keyDown[256] = {};
   int keyHits[256] = {};
   std::deque<int> chars;
   bool mouseDown[4] = {};
   int mouseHits[4] = {};
-  // A button pressed since the current poll began, and a button let go
-  // after such a press: a click quicker than a frame (a touchpad's tap)
-  // still reads as held for one frame and is let go at the next poll.
-  bool mousePressedInPoll[4] = {};
-  bool mouseUpAtNextPoll[4] = {};
+  // A release that comes within two polls of its press waits until the
+  // second poll, so a tap shorter than a frame is still read as held by the
+  // program between them (a frame polls before and after presenting).
+  unsigned polls = 0;
+  unsigned keyPressPoll[256] = {}, mousePressPoll[4] = {};
+  bool keyUpDue[256] = {}, mouseUpDue[4] = {};
   float mouseX = 0, mouseY = 0;
   bool closeRequest = false;
   JoyState joy[MaxJoysticks];
@@ -43,12 +47,12 @@ void ResetInputState();
 // its window is closed. A second signal while one is pending ends the
 // process at once, for a program that no longer polls.
 void CatchStopSignals();
+// Called by each back end as it starts taking events: lets go of the quick
+// taps held long enough.
+void StartInputPoll();
 void InputKeyDown(int code);
 void InputKeyUp(int code);
 void InputTypeChar(int byte);
 void InputMouseButton(int button, bool down);
-// Called by each back end as it starts taking a frame's events: lets go
-// the buttons whose quick click was held over from the last poll.
-void StartInputPoll();
 
 }  // namespace plat

@@ -18,6 +18,28 @@ bool SizeBelievable(const png_image& img, std::size_t fileBytes) {
   return leastRaw <= std::uint64_t(fileBytes) * MaxDeflateRatio;
 }
 
+// libpng takes memory for a chunk's stated length before reading it, so a
+// few damaged bytes could ask for gigabytes. The whole file is here: a chunk
+// that states more bytes than follow it is damage, refused before libpng
+// sees it. Whatever follows the end chunk is not read and not checked.
+bool ChunksFit(const std::string& bytes) {
+  auto be32 = [&bytes](std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < 4; i++) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return v;
+  };
+  std::size_t pos = 8;
+  while (pos + 8 <= bytes.size()) {
+    const std::uint64_t length = be32(pos);
+    // the type, the data and the checksum
+    if (length + 12 > bytes.size() - pos) return false;
+    if (bytes.compare(pos + 4, 4, "IEND") == 0) return true;
+    pos += 12 + static_cast<std::size_t>(length);
+  }
+  // Too short for another chunk: libpng reports the missing end itself.
+  return true;
+}
+
 void PngError(png_structp png, png_const_charp) { std::longjmp(*static_cast<std::jmp_buf*>(png_get_error_ptr(png)), 1); }
 void PngWarning(png_structp, png_const_charp) {}
 void PngAppend(png_structp png, png_bytep data, png_size_t length) {
@@ -30,7 +52,7 @@ bool DecodePng(const std::string& bytes, std::vector<std::uint32_t>& px, int& w,
   png_image img;
   std::memset(&img, 0, sizeof img);
   img.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) return false;
+  if (!ChunksFit(bytes) || !png_image_begin_read_from_memory(&img, bytes.data(), bytes.size())) return false;
   // A damaged or hostile header must not make us allocate gigabytes.
   if (maxSide > MaxImageSide || maxSide <= 0) maxSide = MaxImageSide;
   const png_uint_32 side = static_cast<png_uint_32>(maxSide);

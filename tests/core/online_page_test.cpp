@@ -158,8 +158,7 @@ TEST_F(OnlinePageTest, AClickQuickerThanAFrameIsNotLost) {
   UserPassword = "abcd";
   headless::MouseMove(X + 80.0f, H - 20.0f);
   Frame();
-  headless::MouseButton(mouse::Left, true);
-  headless::MouseButton(mouse::Left, false);
+  headless::QuickClick(mouse::Left);
   Frame();
   Frame();
   EXPECT_EQ(requests.size(), 1u);

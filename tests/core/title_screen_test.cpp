@@ -2,6 +2,7 @@
 // latch, the settings hint, and which inputs start a game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,16 +15,20 @@
 #include "core/display_state.h"
 #include "core/game_folder.h"
 #include "core/title_screen.h"
+#include "platform/audio.h"
 #include "platform/display.h"
+#include "platform/input.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "scores/score_file.h"
+#include "scores/score_table.h"
 #include "scores/scramble.h"
 #include "support/engine_state.h"
 #include "support/sandbox.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
+#include "ui/pause_menu.h"
 #include "ui/settings_panel.h"
 
 namespace {
@@ -72,10 +77,9 @@ class TitleTest : public ::testing::Test {
   Sandbox sb{true};
 };
 
-// In the first frame the panel stands 775 units right of its place and
-// slides 25 a frame until the 32nd; it is 415 wide on an 800-wide display
-// and 335 from 900 on. The panel's dark half-covers the backdrop at its
-// left edge.
+// In the first frame the panel stands 775 units right of its place, off
+// the screen, and slides 25 a frame until the 32nd; it is 415 wide on an
+// 800-wide display and 335 from 900 on.
 TEST_F(TitleTest, PanelSlidesInAndFitsTheDisplay) {
   struct Case {
     int width, height, panelWidth;
@@ -94,14 +98,18 @@ TEST_F(TitleTest, PanelSlidesInAndFitsTheDisplay) {
       TitleScreenFrame();
       EndFrame(0);
     };
+    // The panel's left edge in frame n stands at finalX + 800 - 25n.
+    auto edgeAt = [&](int x) { return darkAt(x + 3) && !darkAt(x - 3); };
     frameOnWhite();
     EXPECT_EQ(Slide, 1);
-    EXPECT_TRUE(darkAt(finalX + 780));
-    for (int i = 0; i < 31; i++) frameOnWhite();
+    EXPECT_FALSE(darkAt(finalX + 3));
+    for (int i = 0; i < 23; i++) frameOnWhite();
+    EXPECT_TRUE(edgeAt(finalX + 200));
+    for (int i = 0; i < 8; i++) frameOnWhite();
     EXPECT_EQ(Slide, 32);
-    EXPECT_TRUE(darkAt(finalX + 3));
+    EXPECT_TRUE(edgeAt(finalX));
     frameOnWhite();
-    EXPECT_TRUE(darkAt(finalX + 3));
+    EXPECT_TRUE(edgeAt(finalX));
     EXPECT_EQ(Slide, 32);
   }
 }
@@ -188,6 +196,131 @@ TEST_F(TitleTest, PromptNamesTheStartButton) {
   int unbound = promptPixels();
   EXPECT_GT(withZ, 0);
   EXPECT_NE(withZ, unbound);
+}
+
+// Which inputs start a game. A game here ends at once (no levels), name
+// entry is confirmed by the clicks, and each game leaves one record.
+TEST_F(TitleTest, StartInputsPlayAGame) {
+  ClickThroughGames();
+  auto gamesAfter = [](int frames) {
+    std::size_t before = LocalScores.size();
+    Frames(frames);
+    return static_cast<int>(LocalScores.size() - before);
+  };
+  // Held for two frames, as a player's press; Return also confirms the
+  // name, so it must be let go during the game.
+  auto press = [&](int k) {
+    headless::KeyDown(k);
+    headless::AtFrame(headless::Frame() + 2, [k] { headless::KeyUp(k); });
+    return gamesAfter(4);
+  };
+  Frames(1);
+  EXPECT_EQ(press(key::Z), 1);
+  EXPECT_EQ(press(key::Return), 1);
+  EXPECT_EQ(press(key::X), 1);
+  EXPECT_EQ(press('Q'), 0);
+
+  // Control 11 still starts with control 10 unbound.
+  Bindings[10] = 0;
+  EXPECT_EQ(press(key::X), 1);
+  EXPECT_EQ(press(key::Z), 0);
+  Bindings[10] = key::Z;
+
+  // A start button held from the game does not start the next one until
+  // it is let go and pressed again.
+  headless::KeyDown(key::Z);
+  EXPECT_EQ(gamesAfter(3), 1);
+  EXPECT_EQ(gamesAfter(30), 0);
+  headless::KeyUp(key::Z);
+  Frames(2);
+  EXPECT_EQ(press(key::Z), 1);
+
+  // Not while the settings panel is open, where Z may be a key being bound.
+  headless::TapKey(key::Tab);
+  Frames(40);
+  EXPECT_EQ(press(key::Z), 0);
+  headless::TapKey(key::Tab);
+  Frames(40);
+  EXPECT_EQ(press(key::Z), 1);
+}
+
+// A game cuts the tune on music slot 1, moves the pointer out of the way
+// and may be paused; after it the panel slides in afresh with the chart at
+// its top.
+TEST_F(TitleTest, AGameStartsAndReturnsCleanly) {
+  ClickThroughGames();
+  plat::ChannelId tune = plat::AllocChannel();
+  plat::CueSound(headless::MakeSound(600000), tune);
+  plat::ResumeChannel(tune);
+  ChannelSlots[1] = tune;
+  Frames(40);
+  SelectedIndex = 3;
+  ChartScroll = 2;
+  std::vector<int> pauseStates;
+  for (int f = headless::Frame() + 2; f < headless::Frame() + 6; f++)
+    headless::AtFrame(f, [&pauseStates] { pauseStates.push_back(PauseState); });
+
+  headless::TapKey(key::Z);
+  Frames(2);
+  EXPECT_FALSE(plat::ChannelPlaying(tune));
+  EXPECT_EQ(ChannelSlots[1], 0u);
+  EXPECT_EQ(plat::MouseX(), static_cast<float>(W));
+  EXPECT_EQ(plat::MouseY(), static_cast<float>(H));
+  EXPECT_NE(std::find(pauseStates.begin(), pauseStates.end(), 1), pauseStates.end());
+  EXPECT_EQ(PauseState, 0);
+  EXPECT_EQ(Slide, 0);
+  EXPECT_EQ(SelectedIndex, 0);
+  EXPECT_EQ(ChartScroll, 0);
+  Frames(1);
+  EXPECT_EQ(Slide, 1);
+}
+
+// Every credit line fits across the panel, with the fonts each display
+// width loads.
+TEST_F(TitleTest, AboutLinesFitThePanel) {
+  struct Case {
+    int width, height, panelWidth;
+  } cases[] = {{800, 600, 415}, {1920, 1080, 335}};
+  FillAboutLines();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    Open(c.width, c.height);
+    LoadCommonObjects();
+    UseFont(1, 2);
+    for (int i = 1; i <= AboutLineCount; i++) {
+      EXPECT_LE(plat::TextWidth(AboutLines[i]), c.panelWidth - 10) << AboutLines[i];
+    }
+  }
+}
+
+// A key tap or touchpad click that begins and ends between two frames
+// still counts: a quick click chooses a tab and a quick tap of Z starts a
+// game.
+TEST_F(TitleTest, TapsShorterThanAFrameCount) {
+  Frames(40);
+  int panelX = W - 340;
+  headless::MouseMove(panelX + 335 * 0.8f, 20);
+  headless::AtFrame(headless::Frame() + 1, [] { headless::QuickClick(1); });
+  Frames(3);
+  EXPECT_EQ(Page, 2);
+
+  ClickThroughGames();
+  headless::MouseMove(0, 0);
+  std::size_t before = LocalScores.size();
+  headless::AtFrame(headless::Frame() + 1, [] { headless::QuickTap(key::Z); });
+  Frames(4);
+  EXPECT_EQ(LocalScores.size(), before + 1);
+
+  // Pressed in the poll before a frame is presented and let go in the poll
+  // after it, with no drawing in between.
+  Frames(2);
+  BeginFrame(1);
+  ResetDrawState();
+  TitleScreenFrame();
+  headless::AtFrame(headless::Frame(), [] { headless::TapKey(key::Z); });
+  EndFrame(1);
+  Frames(3);
+  EXPECT_EQ(LocalScores.size(), before + 2);
 }
 
 }  // namespace

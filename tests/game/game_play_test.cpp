@@ -11,6 +11,7 @@
 #include "core/assets.h"
 #include "core/display_state.h"
 #include "core/game_folder.h"
+#include "core/log.h"
 #include "game/game_loop.h"
 #include "game/level.h"
 #include "game/movement.h"
@@ -135,6 +136,33 @@ TEST_F(GamePlay, ClosingDuringTheEndWaitKeepsTheRecord) {
   ResetScoreLists();
   EXPECT_EQ(LoadScores(), 1);
   EXPECT_EQ(LocalScores.front().Name, "Bo");
+}
+
+// The score file holds the game as soon as it is over, so a process killed
+// during name entry keeps it, and holds the entered name once confirmed. A
+// disk that refuses the file is logged and the game goes on.
+TEST_F(GamePlay, TheScoreFileKeepsEachGameAtOnce) {
+  Levels("");
+  PlayerName = "Bo";
+  std::string duringNameEntry;
+  headless::AtFrame(3, [&] { duringNameEntry = sb.Read(GameFolder() + ScoreFileName); });
+  TypeName("b", 3);
+  PlayGame();
+  ResetScoreLists();
+  ASSERT_EQ(LoadScores(), 1);
+  EXPECT_EQ(LocalScores.front().Name, "Bob");
+  ResetScoreLists();
+  sb.Write(GameFolder() + ScoreFileName, duringNameEntry);
+  ASSERT_EQ(LoadScores(), 1);
+  EXPECT_EQ(LocalScores.front().Name, "Bo");
+
+  LogStream = plat::CreateWriteStream(sb.FilesPath("Debug.txt"));
+  headless::FailWritesUnder(sb.FilesPath(GameFolder()));
+  TypeName("x", headless::Frame() + 3);
+  PlayGame();
+  CloseLog();
+  EXPECT_EQ(LocalScores.size(), 2u);
+  EXPECT_NE(sb.Read("Debug.txt").find("Scores not saved"), std::string::npos);
 }
 
 TEST_F(GamePlay, PlayerColourFollowsHealth) {

@@ -58,4 +58,24 @@ TEST(PngCodec, OversizedHeadersAreRefusedBeforeAllocating) {
   EXPECT_TRUE(plat::DecodePng(ClaimingSize(3, 2), px, w, h, 3));
 }
 
+// A chunk stating more bytes than the file holds is refused (libpng would
+// take memory for the stated length first); bytes after the end chunk are
+// left alone.
+TEST(PngCodec, ChunksLongerThanTheFileAreRefused) {
+  std::string png;
+  ASSERT_TRUE(plat::EncodePng(std::vector<std::uint32_t>(6, 0xFF336699u), 3, 2, png));
+  const std::size_t afterHeader = 8 + 25;
+  const std::string claimsTooMuch = png.substr(0, afterHeader) + Be32(0x73737373u) + "tEXt" + png.substr(afterHeader);
+  const std::string trailing = png + Be32(0x7FFFFFFFu) + "junk";
+  struct Case {
+    const std::string& bytes;
+    bool decodes;
+  } cases[] = {{claimsTooMuch, false}, {trailing, true}};
+  for (const Case& c : cases) {
+    std::vector<std::uint32_t> px;
+    int w = 0, h = 0;
+    EXPECT_EQ(plat::DecodePng(c.bytes, px, w, h), c.decodes);
+  }
+}
+
 }  // namespace
