@@ -73,6 +73,7 @@ void EngineTest(int target, int scale) {
   DrawLimits[2] = 500;
   DrawLimits[3] = 250;
   int best = 0;
+  RenderUnshownFrames = 1;
   LogLine("Starting Engine Test");
   LogLine("Aiming for " + std::to_string(target) + "," + std::to_string(scale));
 
@@ -96,6 +97,7 @@ void EngineTest(int target, int scale) {
     if (r <= target - 2 && n > 500) n = 20000;
   }
 
+  RenderUnshownFrames = 0;
   LogLine("Test Complete");
   DrawLimits[1] = static_cast<int>(best * 0.4);
   DrawLimits[2] = static_cast<int>(best * 0.4);

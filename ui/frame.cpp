@@ -18,6 +18,7 @@
 #include "ui/settings_panel.h"
 
 FrameStepWatcher WatchFrameSteps = nullptr;
+int RenderUnshownFrames = 0;
 
 namespace {
 
@@ -62,10 +63,11 @@ void DrawPointer(int showPointer) {
 // milliseconds left and 1 ms sleeps the rest, so an idle frame wakes the
 // program twice rather than fifteen times; there is always at least one
 // sleep. The renderer draws the frame meanwhile, so a frame costs the longer
-// of its drawing and the wait rather than both.
+// of its drawing and the wait rather than both. A frame that frame skip will
+// not show is never handed over: the next frame's clearing drops it.
 void PaceFrame() {
   constexpr double Due = 1000.0 / 60 - 2;
-  plat::FlushDrawing();
+  if (FrameShown() || RenderUnshownFrames == 1) plat::FlushDrawing();
   std::int32_t left = static_cast<std::int32_t>(Due - SinceFrameStart());
   plat::SleepMs(left < 1 ? 1 : left > 15 ? 15 : left);
   while (SinceFrameStart() < Due) plat::SleepMs(1);
@@ -136,6 +138,7 @@ void ResetFrameTables() {
   ResetOverlay();
   ResetPauseState();
   FrameDepth = 0;
+  RenderUnshownFrames = 0;
 }
 
 PauseChoice EndFrame(int showPointer) {

@@ -19,5 +19,10 @@ PauseChoice EndFrame(int showPointer);
 using FrameStepWatcher = void (*)(const char* step, int depth);
 extern FrameStepWatcher WatchFrameSteps;
 
+// 1 while the engine test measures: frames that frame skip will not show
+// are rendered all the same, as the budgets it finds assume; otherwise such
+// a frame is never rendered.
+extern int RenderUnshownFrames;
+
 // Every piece of frame state back to its start value.
 void ResetFrameTables();

@@ -324,8 +324,16 @@ namespace plat {
 
 void Cls() {
   if (!Ren) return;
-  // The batch being gathered would be cleared away.
-  FrameVerts.resize(BatchStart);
+  // Everything drawn since SDL was last handed the frame would be cleared
+  // away: it is left out, so a frame that is computed but never shown (frame
+  // skip) costs no rendering. Whatever went before went to this same target,
+  // since changing targets hands everything over.
+  std::size_t keep = BatchStart;
+  for (std::size_t i = Submitted; i < FrameCommands.size(); i++)
+    if (!FrameCommands[i].clear && FrameCommands[i].first < keep) keep = FrameCommands[i].first;
+  FrameCommands.resize(Submitted);
+  FrameVerts.resize(keep);
+  BatchStart = keep;
   Command c;
   c.clear = true;
   FrameCommands.push_back(c);

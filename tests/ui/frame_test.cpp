@@ -156,6 +156,29 @@ TEST_F(FrameTest, FrameSkipPresentsEveryOtherFrame) {
   EXPECT_EQ(headless::Frame(), 7);
 }
 
+// What a skipped frame draws is never rendered, only dropped by the next
+// frame's clearing: a still screen under frame skip is then recognised as
+// repeating and left out, while a frame drawn without clearing keeps it.
+TEST_F(FrameTest, FrameSkipRendersNothingOfASkippedFrame) {
+  OverlayOn = 0;
+  Settings[7] = 1;
+  for (int i = 0; i < 8; i++) WhiteFrame();
+  EXPECT_EQ(headless::Frame(), 4);
+  EXPECT_EQ(headless::RepeatedFrames(), 3);
+  EXPECT_EQ(Px(640, 480), 0xFFFFFFu);
+  // A red square in a skipped frame, then a shown frame drawn over it.
+  WhiteFrame();
+  BeginFrame(1);
+  SetDrawColour(255, 0, 0);
+  plat::DrawRect(0, 0, 100, 100);
+  EndFrame(0);
+  EXPECT_EQ(headless::Frame(), 5);
+  BeginFrame(0);
+  EndFrame(0);
+  EXPECT_EQ(headless::Frame(), 6);
+  EXPECT_EQ(Px(50, 50), 0xFF0000u);
+}
+
 TEST_F(FrameTest, F12TogglesTheOverlayAndPointerIsSampled) {
   EXPECT_EQ(OverlayOn, 1);
   headless::KeyDown(123);
