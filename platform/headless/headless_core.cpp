@@ -82,10 +82,7 @@ void FramePresented() {
 
 void KeyDown(int code) { plat::InputKeyDown(code); }
 // A test's release is at once, whether or not a poll saw the press.
-void KeyUp(int code) {
-  if (code >= 0 && code < 256) plat::Input.keyPressPoll[code] = plat::Input.polls - plat::TapPolls;
-  plat::InputKeyUp(code);
-}
+void KeyUp(int code) { plat::InputKeyUp(code, true); }
 void QuickTap(int code) {
   plat::InputKeyDown(code);
   plat::InputKeyUp(code);
@@ -105,10 +102,7 @@ void MouseMove(float x, float y) {
   plat::Input.mouseX = x;
   plat::Input.mouseY = y;
 }
-void MouseButton(int button, bool down) {
-  if (!down && button >= 0 && button < 4) plat::Input.mousePressPoll[button] = plat::Input.polls - plat::TapPolls;
-  plat::InputMouseButton(button, down);
-}
+void MouseButton(int button, bool down) { plat::InputMouseButton(button, down, true); }
 void RequestClose() { plat::Input.closeRequest = true; }
 
 void PlugJoystick(int joy, const std::string& name, int buttons) {

@@ -125,34 +125,51 @@ void CatchStopSignals() {
 }
 
 namespace {
+// How many polls a release waits for after its press (see InputState).
+constexpr unsigned TapPolls = 2;
+
 bool TooSoonToRelease(unsigned pressPoll) { return Input.polls - pressPoll < TapPolls; }
+
+// One key or mouse button under the tap rule. Auto-repeat delivers presses
+// while held; only a fresh press counts as a hit, a second quick tap while
+// the first is still held over included.
+void Press(bool& down, int& hits, unsigned& pressPoll, bool& upDue) {
+  if (!down || upDue) {
+    hits++;
+    pressPoll = Input.polls;
+  }
+  down = true;
+  upDue = false;
+}
+
+void Release(bool& down, unsigned pressPoll, bool& upDue, bool atOnce) {
+  if (!atOnce && TooSoonToRelease(pressPoll)) {
+    upDue = true;
+    return;
+  }
+  down = upDue = false;
+}
+
+void LetGoHeldOver(bool* down, const unsigned* pressPoll, bool* upDue, int count) {
+  for (int i = 0; i < count; i++)
+    if (upDue[i] && !TooSoonToRelease(pressPoll[i])) down[i] = upDue[i] = false;
+}
 }  // namespace
 
 void StartInputPoll() {
   Input.polls++;
-  for (int k = 0; k < 256; k++)
-    if (Input.keyUpDue[k] && !TooSoonToRelease(Input.keyPressPoll[k])) Input.keyDown[k] = Input.keyUpDue[k] = false;
-  for (int b = 0; b < 4; b++)
-    if (Input.mouseUpDue[b] && !TooSoonToRelease(Input.mousePressPoll[b]))
-      Input.mouseDown[b] = Input.mouseUpDue[b] = false;
+  LetGoHeldOver(Input.keyDown, Input.keyPressPoll, Input.keyUpDue, 256);
+  LetGoHeldOver(Input.mouseDown, Input.mousePressPoll, Input.mouseUpDue, 4);
 }
 
 void InputKeyDown(int code) {
   if (!ValidKey(code) || (Mode == ScriptMode::Playing && ScriptKey[code])) return;
-  // Auto-repeat delivers downs while held; only a fresh press counts as a
-  // hit, a second quick tap while the first is still held over included.
-  if (!Input.keyDown[code] || Input.keyUpDue[code]) {
-    Input.keyHits[code]++;
-    Input.keyPressPoll[code] = Input.polls;
-  }
-  Input.keyDown[code] = true;
-  Input.keyUpDue[code] = false;
+  Press(Input.keyDown[code], Input.keyHits[code], Input.keyPressPoll[code], Input.keyUpDue[code]);
 }
 
-void InputKeyUp(int code) {
+void InputKeyUp(int code, bool atOnce) {
   if (!ValidKey(code) || (Mode == ScriptMode::Playing && ScriptKey[code])) return;
-  if (TooSoonToRelease(Input.keyPressPoll[code])) Input.keyUpDue[code] = true;
-  else Input.keyDown[code] = false;
+  Release(Input.keyDown[code], Input.keyPressPoll[code], Input.keyUpDue[code], atOnce);
 }
 
 void InputTypeChar(int byte) {
@@ -160,19 +177,10 @@ void InputTypeChar(int byte) {
   if (byte > 0 && byte < 256 && Input.chars.size() < 256) Input.chars.push_back(byte);
 }
 
-void InputMouseButton(int button, bool down) {
+void InputMouseButton(int button, bool down, bool atOnce) {
   if (!ValidButton(button)) return;
-  if (!down) {
-    if (TooSoonToRelease(Input.mousePressPoll[button])) Input.mouseUpDue[button] = true;
-    else Input.mouseDown[button] = false;
-    return;
-  }
-  if (!Input.mouseDown[button] || Input.mouseUpDue[button]) {
-    Input.mouseHits[button]++;
-    Input.mousePressPoll[button] = Input.polls;
-  }
-  Input.mouseDown[button] = true;
-  Input.mouseUpDue[button] = false;
+  if (down) Press(Input.mouseDown[button], Input.mouseHits[button], Input.mousePressPoll[button], Input.mouseUpDue[button]);
+  else Release(Input.mouseDown[button], Input.mousePressPoll[button], Input.mouseUpDue[button], atOnce);
 }
 
 bool KeyDown(int code) { return ValidKey(code) && Input.keyDown[code]; }

@@ -18,9 +18,6 @@ struct JoyState {
   bool button[MaxJoyButtons] = {};
 };
 
-// How many polls a release waits for after its press (see InputState).
-constexpr unsigned TapPolls = 2;
-
 struct InputState {
   bool keyDown[256] = {};
   int keyHits[256] = {};
@@ -51,8 +48,9 @@ void CatchStopSignals();
 // taps held long enough.
 void StartInputPoll();
 void InputKeyDown(int code);
-void InputKeyUp(int code);
+// atOnce lets go even of a press no poll has seen yet (a test's release).
+void InputKeyUp(int code, bool atOnce = false);
 void InputTypeChar(int byte);
-void InputMouseButton(int button, bool down);
+void InputMouseButton(int button, bool down, bool atOnce = false);
 
 }  // namespace plat
