@@ -33,6 +33,12 @@
 
 namespace {
 
+// The panel is 415 wide on an 800-wide display and 335 from 900 on.
+struct PanelCase {
+  int width, height, panelWidth;
+};
+constexpr PanelCase PanelCases[] = {{800, 600, 415}, {1920, 1080, 335}};
+
 class TitleTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -78,13 +84,9 @@ class TitleTest : public ::testing::Test {
 };
 
 // In the first frame the panel stands 775 units right of its place, off
-// the screen, and slides 25 a frame until the 32nd; it is 415 wide on an
-// 800-wide display and 335 from 900 on.
+// the screen, and slides 25 a frame until the 32nd.
 TEST_F(TitleTest, PanelSlidesInAndFitsTheDisplay) {
-  struct Case {
-    int width, height, panelWidth;
-  } cases[] = {{800, 600, 415}, {1920, 1080, 335}};
-  for (const Case& c : cases) {
+  for (const PanelCase& c : PanelCases) {
     SCOPED_TRACE(c.width);
     headless::Reset();
     ResetEngineTables();
@@ -278,11 +280,8 @@ TEST_F(TitleTest, AGameStartsAndReturnsCleanly) {
 // Every credit line fits across the panel, with the fonts each display
 // width loads.
 TEST_F(TitleTest, AboutLinesFitThePanel) {
-  struct Case {
-    int width, height, panelWidth;
-  } cases[] = {{800, 600, 415}, {1920, 1080, 335}};
   FillAboutLines();
-  for (const Case& c : cases) {
+  for (const PanelCase& c : PanelCases) {
     SCOPED_TRACE(c.width);
     Open(c.width, c.height);
     LoadCommonObjects();
