@@ -4,12 +4,16 @@
 // budget, and how many frames came later than a frame and a half after the
 // one before (dropped).
 //
-//   game_bench [opengl|opengles2|software] [WIDTHxHEIGHT] [pause]
+//   game_bench [opengl|opengles2|software] [WIDTHxHEIGHT] [pause] [skip]
 //
 // With "pause" the run is paused two seconds in and the pause menu's frames
 // are measured instead, for ten seconds: the frozen game frame zooming and
 // turning under 180 turned titles. The first of them includes capturing the
 // game frame.
+//
+// With "skip" frame skip is on, as the engine test sets it on a machine too
+// slow for every frame: every other frame is shown, and the figures are
+// still per frame computed.
 //
 // The window is 800x600 unless a size is given. Run it on a display (or
 // under Xvfb).
@@ -28,6 +32,7 @@
 #include "core/build_info.h"
 #include "core/shared_tables.h"
 #include "core/title_line.h"
+#include "config/setup_file.h"
 #include "game/demo.h"
 #include "game/game_loop.h"
 #include "platform/display.h"
@@ -60,6 +65,7 @@ std::vector<double> FrameCpu, FrameWall;
 double LastCpu = -1, LastWall = -1;
 std::string Renderer;
 bool PauseMode = false;
+bool FrameSkipOn = false;
 std::size_t GameFrames = 0;
 
 double Quantile(std::vector<double> v, double q) {
@@ -72,9 +78,9 @@ void Report() {
   int dropped = 0;
   for (double w : FrameWall) dropped += w > 1.5 * BudgetMs;
   double median = Quantile(FrameCpu, 0.5), p99 = Quantile(FrameCpu, 0.99), max = Quantile(FrameCpu, 1);
-  std::printf("%-10s %s %5zu frames  CPU per frame median %6.2f ms (%4.1f%% of %.1f ms)  p99 %6.2f ms (%5.1f%%)  "
+  std::printf("%-10s %s%s %5zu frames  CPU per frame median %6.2f ms (%4.1f%% of %.1f ms)  p99 %6.2f ms (%5.1f%%)  "
               "max %6.2f ms  frame interval median %5.2f ms, p99 %5.2f ms, max %5.2f ms  dropped %d\n",
-              Renderer.c_str(), PauseMode ? "pause menu" : "game", FrameCpu.size(), median, 100 * median / BudgetMs,
+              Renderer.c_str(), PauseMode ? "pause menu" : "game", FrameSkipOn ? ", frame skip" : "", FrameCpu.size(), median, 100 * median / BudgetMs,
               BudgetMs, p99, 100 * p99 / BudgetMs, max, Quantile(FrameWall, 0.5), Quantile(FrameWall, 0.99),
               Quantile(FrameWall, 1), dropped);
   std::fflush(stdout);
@@ -121,6 +127,8 @@ int main(int argc, char** argv) {
   for (int a = 2; a < argc; a++) {
     if (std::strcmp(argv[a], "pause") == 0) {
       PauseMode = true;
+    } else if (std::strcmp(argv[a], "skip") == 0) {
+      FrameSkipOn = true;
     } else if (std::sscanf(argv[a], "%dx%d", &width, &height) != 2) {
       std::fprintf(stderr, "game_bench: a size is WIDTHxHEIGHT\n");
       return 2;
@@ -151,6 +159,7 @@ int main(int argc, char** argv) {
   if (!SystemFonts[7]) std::fprintf(stderr, "game_bench: the fonts did not load\n");
   LoadGameObjects();
   OverlayOn = 0;
+  if (FrameSkipOn) Settings[setting::FrameSkip] = 1;
   if (!DemoReady(error)) {
     std::fprintf(stderr, "game_bench: %s\n", error.c_str());
     return 1;

@@ -26,7 +26,10 @@ namespace {
 std::vector<int> Indices;
 SDL_Texture* BatchTex = nullptr;
 int BatchBlend = 0;
+// Drawn at full alpha, and whether every texel of the batch's texture (or
+// plain colour) is opaque: together they allow plain copying.
 bool BatchOpaque = true;
+bool BatchTexOpaque = true;
 constexpr std::size_t MaxBatchQuads = 8192;
 
 struct Command {
@@ -56,6 +59,7 @@ bool CopyImages = false;
 // its triangles for the pause menu's thousands of turned glyphs, and no
 // faster on OpenGL ES 2.
 std::unordered_set<SDL_Texture*> GlyphAtlases;
+std::unordered_set<SDL_Texture*> OpaqueTextures;
 
 // Every texture made gets a serial never used before.
 std::unordered_map<SDL_Texture*, unsigned> Serials;
@@ -171,18 +175,21 @@ void SendCommands() {
 
 }  // namespace
 
-void Made(SDL_Texture* tex, bool glyphs) {
+void Made(SDL_Texture* tex, TextureKind kind) {
   Serials[tex] = ++LastSerial;
-  if (glyphs) GlyphAtlases.insert(tex);
+  if (kind == TextureKind::Glyphs) GlyphAtlases.insert(tex);
+  if (kind == TextureKind::Opaque) OpaqueTextures.insert(tex);
 }
 void Unmade(SDL_Texture* tex) {
   Serials.erase(tex);
   GlyphAtlases.erase(tex);
+  OpaqueTextures.erase(tex);
 }
 
 void StartFrames(bool copyImages) {
   CopyImages = copyImages;
   BatchTex = nullptr;
+  BatchTexOpaque = true;
   FrameCommands.clear();
   FrameVerts.clear();
   BatchStart = 0;
@@ -194,8 +201,10 @@ void StartFrames(bool copyImages) {
 
 void StopFrames() {
   BatchTex = nullptr;
+  BatchTexOpaque = true;
   Serials.clear();
   GlyphAtlases.clear();
+  OpaqueTextures.clear();
 }
 
 // Ends the batch being gathered: it becomes a command of the frame.
@@ -206,9 +215,9 @@ void CloseBatch() {
     return;
   }
   SDL_BlendMode bm = SdlBlendOf(BatchBlend);
-  // Untextured and fully opaque, alpha blending is plain replacement, which
-  // rasterisers fill faster.
-  if (!BatchTex && BatchOpaque && BatchBlend == plat::BlendAlpha) bm = SDL_BLENDMODE_NONE;
+  // Fully opaque, alpha blending is plain replacement, which rasterisers
+  // fill faster.
+  if (BatchTexOpaque && BatchOpaque && BatchBlend == plat::BlendAlpha) bm = SDL_BLENDMODE_NONE;
   Command c;
   c.tex = BatchTex;
   c.serial = SerialOf(BatchTex);
@@ -269,12 +278,13 @@ void Quad(SDL_Texture* tex, float x, float y, float ox, float oy, float w, float
           float u1, float v1) {
   if (!Ren) return;
   bool opaque = Alpha >= 1.0f;
-  if (tex != BatchTex || Blend != BatchBlend || (!tex && opaque != BatchOpaque) ||
+  if (tex != BatchTex || Blend != BatchBlend || (BatchTexOpaque && opaque != BatchOpaque) ||
       FrameVerts.size() - BatchStart >= MaxBatchQuads * 4) {
     CloseBatch();
     BatchTex = tex;
     BatchBlend = Blend;
     BatchOpaque = opaque;
+    BatchTexOpaque = !tex || OpaqueTextures.count(tex) != 0;
   }
   // Shade multiplies by the colour alone: at full vertex alpha SDL's
   // multiply mode is exactly that, and clear texels still leave the screen

@@ -158,7 +158,7 @@ SDL_Texture* AtlasTexture(FontEntry& f) {
   if (!f.tex) {
     f.tex = SDL_CreateTexture(Ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, f.atlas->w, f.atlas->h);
     if (!f.tex) return nullptr;
-    Made(f.tex, true);
+    Made(f.tex, TextureKind::Glyphs);
     SDL_SetTextureScaleMode(f.tex, SDL_ScaleModeLinear);
     f.dirty = true;
   }

@@ -31,7 +31,9 @@ plat::ImageId NewImage(const std::vector<Uint32>& px, int w, int h, int frameW, 
   if (count > available) count = available;
   SDL_Texture* tex = SDL_CreateTexture(Ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!tex) return 0;
-  Made(tex);
+  bool opaque = true;
+  for (Uint32 p : px) opaque = opaque && (p >> 24) == 0xFF;
+  Made(tex, opaque ? TextureKind::Opaque : TextureKind::Plain);
   SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
   SDL_SetTextureScaleMode(tex, (flags & plat::ImageFiltered) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   ImageEntry e;

@@ -65,8 +65,11 @@ void ForgetFonts();
 // ---- The frame being gathered and sent (render2d_batch.cpp) ----
 // Every texture made is registered, and unregistered when destroyed, so that
 // frames are compared by a serial rather than an address.
-// A glyph atlas's quads go to SDL as triangles on every renderer.
-void Made(SDL_Texture* tex, bool glyphs = false);
+// A glyph atlas's quads go to SDL as triangles on every renderer. An opaque
+// texture (every pixel's alpha full) drawn at full alpha replaces what is
+// under it, which rasterisers do faster than blending.
+enum class TextureKind { Plain, Glyphs, Opaque };
+void Made(SDL_Texture* tex, TextureKind kind = TextureKind::Plain);
 void Unmade(SDL_Texture* tex);
 // Starts a renderer's first frame: nothing gathered, nothing on screen.
 void StartFrames(bool copyImages);

@@ -161,3 +161,64 @@ TEST(ImageTransforms, MirroredAndTurnedImagesLandWhereDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opaque pictures drawn at full alpha are copied rather than blended; what
+// lies outside a turned picture, under its clear pixels, or under a picture
+// drawn see-through must still show.
+TEST(ImageTransforms, OnlyTheOpaquePixelsOfAPictureCover) {
+  Sandbox sb;
+  ASSERT_TRUE(plat::OpenDisplay(640, 480, 0, 60, 0));
+  plat::SetVirtualResolution(640, 480);
+  plat::ImageId opaque = Picture("opaque.png", 0x0000FF);
+  std::vector<std::uint32_t> px(16 * 16, 0xFF0000FFu);
+  px[0] = 0;
+  ASSERT_TRUE(plat::SavePng("holed.png", px, 16, 16));
+  plat::ImageId holed = plat::LoadImage("holed.png", plat::ImageMasked);
+  struct Case {
+    const char* name;
+    plat::ImageId image;
+    float turn, alpha;
+    float x, y;
+    std::uint32_t seen;
+  };
+  // Pictures of 64x64 with their corner at (100, 100). Turned 45 degrees
+  // about it, (130, 105) lies in the turned picture's bounding box but
+  // outside the picture; upright, it lies inside.
+  const Case cases[] = {
+      {"turned", opaque, 45, 1.0f, 130, 105, 0xFF0000},
+      {"upright", opaque, 0, 1.0f, 130, 105, 0x0000FF},
+      {"clear pixel", holed, 0, 1.0f, 101, 101, 0xFF0000},
+      {"half alpha", opaque, 0, 0.5f, 120, 120, 0x800080},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::Cls();
+    plat::SetRotation(0);
+    plat::SetScale(1, 1);
+    plat::SetAlpha(1.0f);
+    plat::SetColour(255, 0, 0);
+    plat::DrawRect(0, 0, 640, 480);
+    plat::SetColour(255, 255, 255);
+    plat::SetScale(4, 4);
+    // The same picture at full alpha first, out of the way: one copied and
+    // one blended may follow each other.
+    plat::DrawImage(c.image, 400, 300, 0);
+    plat::SetAlpha(c.alpha);
+    plat::SetRotation(c.turn);
+    plat::DrawImage(c.image, 100, 100, 0);
+    plat::Flip(false);
+    std::uint32_t got = At(c.x, c.y);
+    for (int shift = 0; shift < 24; shift += 8) {
+      int want = (c.seen >> shift) & 0xFF, have = (got >> shift) & 0xFF;
+        EXPECT_NEAR(have, want, 2) << std::hex << got;
+    }
+  }
+  plat::SetRotation(0);
+  plat::SetScale(1, 1);
+  plat::SetAlpha(1.0f);
+  plat::CloseDisplay();
+}
+
+}  // namespace
