@@ -1,5 +1,6 @@
 #include "ui/frame.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "audio/sequencer.h"
@@ -59,16 +60,17 @@ void DrawPointer(int showPointer) {
 }
 
 // Waits until 14.67 ms have passed since the last frame: the loop holds 60
-// frames per second without spinning a core. One sleep takes the whole
-// milliseconds left and 1 ms sleeps the rest, so an idle frame wakes the
-// program twice rather than fifteen times; there is always at least one
-// sleep. The renderer draws the frame meanwhile, so a frame costs the longer
+// frames per second without spinning a core. The clock counts whole
+// milliseconds, so the wait ends at the first whole millisecond past it:
+// one sleep rounded up to that reaches it, and 1 ms sleeps make up for a
+// sleep cut short. An idle frame wakes the program once rather than fifteen
+// times; there is always at least one sleep. The renderer draws the frame meanwhile, so a frame costs the longer
 // of its drawing and the wait rather than both. A frame that frame skip will
 // not show is never handed over: the next frame's clearing drops it.
 void PaceFrame() {
   constexpr double Due = 1000.0 / 60 - 2;
   if (FrameShown() || RenderUnshownFrames == 1) plat::FlushDrawing();
-  std::int32_t left = static_cast<std::int32_t>(Due - SinceFrameStart());
+  std::int32_t left = static_cast<std::int32_t>(std::ceil(Due - SinceFrameStart()));
   plat::SleepMs(left < 1 ? 1 : left > 15 ? 15 : left);
   while (SinceFrameStart() < Due) plat::SleepMs(1);
 }

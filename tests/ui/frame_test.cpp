@@ -117,23 +117,23 @@ TEST_F(FrameTest, NoticesStackUpwardOldestLowest) {
   EXPECT_EQ(Px(1, H - 45.0f), white);
 }
 
-// An idle frame is woken twice (the whole milliseconds left, then one), a
-// frame with 14 ms already gone once, and a slow frame once.
+// An idle frame is woken once, at the first whole millisecond past 14.67;
+// so is a frame with 14 ms already gone, and a slow frame.
 TEST_F(FrameTest, PacingSleepsToSixtyAndMeasuresTheRate) {
   // The first frame after start-up waits no more than 15 ms.
   EndFrame(0);
   EXPECT_EQ(headless::ClockMs(), 15u);
-  EXPECT_EQ(headless::Sleeps(), 2);
+  EXPECT_EQ(headless::Sleeps(), 1);
   EXPECT_EQ(FrameRate, (1000 / 15) / 3);
   headless::SetClockMs(headless::ClockMs() + 14);
   EndFrame(0);
   EXPECT_EQ(headless::ClockMs(), 30u);
-  EXPECT_EQ(headless::Sleeps(), 3);
+  EXPECT_EQ(headless::Sleeps(), 2);
   // A slow frame sleeps once and goes on.
   headless::SetClockMs(headless::ClockMs() + 100);
   EndFrame(0);
   EXPECT_EQ(headless::ClockMs(), 131u);
-  EXPECT_EQ(headless::Sleeps(), 4);
+  EXPECT_EQ(headless::Sleeps(), 3);
   EXPECT_EQ(FrameRate, (1000 / 101 + 2 * ((1000 / 15 + 2 * 22) / 3)) / 3);
 }
 
