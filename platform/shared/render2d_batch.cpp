@@ -30,6 +30,8 @@ int BatchBlend = 0;
 // plain colour) is opaque: together they allow plain copying.
 bool BatchOpaque = true;
 bool BatchTexOpaque = true;
+// Pieces of a cut-up picture, sent as triangles.
+bool BatchPieces = false;
 constexpr std::size_t MaxBatchQuads = 8192;
 
 struct Command {
@@ -39,9 +41,11 @@ struct Command {
   // where a freed one was.
   unsigned serial = 0;
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  bool pieces = false;
   std::size_t first = 0, count = 0;  // vertices in FrameVerts
   bool Same(const Command& o) const {
-    return clear == o.clear && serial == o.serial && blend == o.blend && first == o.first && count == o.count;
+    return clear == o.clear && serial == o.serial && blend == o.blend && pieces == o.pieces && first == o.first &&
+           count == o.count;
   }
 };
 std::vector<Command> FrameCommands, ShownCommands;
@@ -162,7 +166,7 @@ void SendCommands() {
     }
     if (c.tex) SDL_SetTextureBlendMode(c.tex, c.blend);
     else SDL_SetRenderDrawBlendMode(Ren, c.blend);
-    if (c.tex && CopyImages && !GlyphAtlases.count(c.tex)) {
+    if (c.tex && CopyImages && !c.pieces && !GlyphAtlases.count(c.tex)) {
       CopyQuads(c.tex, v, count);
       continue;
     }
@@ -190,6 +194,7 @@ void StartFrames(bool copyImages) {
   CopyImages = copyImages;
   BatchTex = nullptr;
   BatchTexOpaque = true;
+  BatchPieces = false;
   FrameCommands.clear();
   FrameVerts.clear();
   BatchStart = 0;
@@ -202,6 +207,7 @@ void StartFrames(bool copyImages) {
 void StopFrames() {
   BatchTex = nullptr;
   BatchTexOpaque = true;
+  BatchPieces = false;
   Serials.clear();
   GlyphAtlases.clear();
   OpaqueTextures.clear();
@@ -222,6 +228,7 @@ void CloseBatch() {
   c.tex = BatchTex;
   c.serial = SerialOf(BatchTex);
   c.blend = bm;
+  c.pieces = BatchPieces;
   c.first = BatchStart;
   c.count = count;
   FrameCommands.push_back(c);
@@ -275,15 +282,16 @@ bool Invisible() {
 // Queues one quad: the rectangle (ox, oy, w, h) around the pivot (x, y),
 // scaled and turned about the pivot, with texture coordinates u0..u1, v0..v1.
 void Quad(SDL_Texture* tex, float x, float y, float ox, float oy, float w, float h, float u0, float v0,
-          float u1, float v1) {
+          float u1, float v1, bool piece) {
   if (!Ren) return;
   bool opaque = Alpha >= 1.0f;
-  if (tex != BatchTex || Blend != BatchBlend || (BatchTexOpaque && opaque != BatchOpaque) ||
+  if (tex != BatchTex || Blend != BatchBlend || (BatchTexOpaque && opaque != BatchOpaque) || piece != BatchPieces ||
       FrameVerts.size() - BatchStart >= MaxBatchQuads * 4) {
     CloseBatch();
     BatchTex = tex;
     BatchBlend = Blend;
     BatchOpaque = opaque;
+    BatchPieces = piece;
     BatchTexOpaque = !tex || OpaqueTextures.count(tex) != 0;
   }
   // Shade multiplies by the colour alone: at full vertex alpha SDL's

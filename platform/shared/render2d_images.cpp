@@ -1,5 +1,6 @@
 // The image table: images loaded from PNG files and cut into frames, drawn
 // as textured quads, and the back buffer grabbed or saved as an image.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,22 @@ void DrawImage(ImageId image, float x, float y, int frame) {
   int s = e->first + frame;
   float fx = static_cast<float>((s % e->cols) * e->frameW), fy = static_cast<float>((s / e->cols) * e->frameH);
   float iw = 1.0f / e->sheetW, ih = 1.0f / e->sheetH;
+  // SDL's software renderer turns a picture through a scratch copy of the
+  // whole of it, however much lies off screen: a big turned picture (the
+  // pause menu's zoomed frame) goes as pieces instead, those on screen only,
+  // drawn as triangles, which halves the pause menu's cost there.
+  constexpr int BigSide = 256;
+  constexpr float Piece = 64;
+  if (SoftwareRenderer && RotSin != 0.0f && e->frameW >= BigSide && e->frameH >= BigSide) {
+    for (float oy = 0; oy < e->frameH; oy += Piece)
+      for (float ox = 0; ox < e->frameW; ox += Piece) {
+        float pw = std::min(Piece, e->frameW - ox), ph = std::min(Piece, e->frameH - oy);
+        if (!PieceOnScreen(x, y, ox - e->handleX, oy - e->handleY, pw, ph)) continue;
+        Quad(e->tex, x, y, ox - e->handleX, oy - e->handleY, pw, ph, (fx + ox) * iw, (fy + oy) * ih,
+             (fx + ox + pw) * iw, (fy + oy + ph) * ih, true);
+      }
+    return;
+  }
   Quad(e->tex, x, y, -e->handleX, -e->handleY, static_cast<float>(e->frameW), static_cast<float>(e->frameH), fx * iw,
        fy * ih, (fx + e->frameW) * iw, (fy + e->frameH) * ih);
 }

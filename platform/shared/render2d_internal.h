@@ -91,8 +91,9 @@ bool CompleteFrame();
 bool Invisible();
 // Queues one quad: the rectangle (ox, oy, w, h) around the pivot (x, y),
 // scaled and turned about the pivot, with texture coordinates u0..u1, v0..v1.
+// A piece of a larger picture goes to SDL as triangles on every renderer.
 void Quad(SDL_Texture* tex, float x, float y, float ox, float oy, float w, float h, float u0, float v0, float u1,
-          float v1);
+          float v1, bool piece = false);
 // Whether any corner box of the turned rectangle can touch the virtual
 // screen.
 bool PieceOnScreen(float x, float y, float ox, float oy, float w, float h);

@@ -164,6 +164,46 @@ TEST(ImageTransforms, MirroredAndTurnedImagesLandWhereDrawn) {
 
 namespace {
 
+// A big turned picture goes to some renderers as pieces, those on screen
+// only: every texel must still land where the whole picture puts it.
+TEST(ImageTransforms, ABigTurnedPictureLandsWhole) {
+  Sandbox sb;
+  ASSERT_TRUE(plat::OpenDisplay(640, 480, 0, 60, 0));
+  plat::SetVirtualResolution(640, 480);
+  // 512x384 with a colour per 32-texel square, so a piece out of place
+  // shows.
+  constexpr int Wd = 512, Ht = 384, Sq = 32;
+  std::vector<std::uint32_t> px(Wd * Ht);
+  for (int y = 0; y < Ht; y++)
+    for (int x = 0; x < Wd; x++) px[y * Wd + x] = 0xFF000000u | ((x / Sq) * 16) << 16 | ((y / Sq) * 20) << 8 | 0x40;
+  ASSERT_TRUE(plat::SavePng("big.png", px, Wd, Ht));
+  plat::SetAutoMidHandle(true);
+  plat::ImageId img = plat::LoadImage("big.png", 0);
+  plat::SetAutoMidHandle(false);
+  ASSERT_NE(img, 0);
+  plat::Cls();
+  plat::SetScale(1.5f, 1.25f);
+  plat::SetRotation(20);
+  plat::DrawImage(img, 320, 240, 0);
+  plat::Flip(false);
+  plat::SetScale(1, 1);
+  plat::SetRotation(0);
+  double r = 20 * 3.14159265358979 / 180;
+  int wrong = 0, seen = 0;
+  // The middle of every square that lands on screen.
+  for (int v = Sq / 2; v < Ht; v += Sq)
+    for (int u = Sq / 2; u < Wd; u += Sq) {
+      double lx = (u - Wd / 2.0) * 1.5, ly = (v - Ht / 2.0) * 1.25;
+      double x = 320 + lx * std::cos(r) - ly * std::sin(r), y = 240 + lx * std::sin(r) + ly * std::cos(r);
+      if (x < 0 || y < 0 || x >= 640 || y >= 480) continue;
+      seen++;
+      wrong += At(static_cast<float>(x), static_cast<float>(y)) != (px[v * Wd + u] & 0xFFFFFF);
+    }
+  EXPECT_GT(seen, 100);
+  EXPECT_EQ(wrong, 0);
+  plat::CloseDisplay();
+}
+
 // Opaque pictures drawn at full alpha are copied rather than blended; what
 // lies outside a turned picture, under its clear pixels, or under a picture
 // drawn see-through must still show.
