@@ -104,14 +104,13 @@ constexpr FrameStep FrameSteps[] = {
     {"collection", [](FrameEnd&) {
        if (FrameParity == 1) CollectionPass();
      }},
-    // Hot keys looked at only in frames that will be shown; a hit in a
-    // skipped frame stays pending until the next shown one.
+    // Screenshots only of frames that will be shown; a hit in a skipped
+    // frame stays pending until the next shown one. The pause step keeps
+    // Escape seen in a skipped frame the same way.
     {"screenshot key", [](FrameEnd&) {
        if (FrameShown() && plat::KeyHit(key::F11)) TakeScreenshot();
      }},
-    {"pause key", [](FrameEnd& f) {
-       if (FrameShown()) f.pause = PauseKeyStep();
-     }},
+    {"pause key", [](FrameEnd& f) { f.pause = PauseKeyStep(); }},
     {"settings panel", [](FrameEnd&) { SettingsScreen(); }},
     {"overlay", [](FrameEnd&) {
        StartOverlayDrawing();

@@ -20,6 +20,9 @@ int PauseState = PauseNoGame;
 
 namespace {
 
+// Escape was seen down while the game ran, and the menu has not opened yet.
+bool EscapeSeen = false;
+
 // The controls the menu reads, for every player.
 constexpr int MenuUp = 0;
 constexpr int MenuDown = 8;
@@ -142,11 +145,23 @@ PauseChoice PauseMenu() {
 }
 
 PauseChoice PauseKeyStep() {
-  if (!plat::KeyDown(key::Escape) || PauseState != PauseGameRunning) return PauseNone;
+  if (PauseState != PauseGameRunning) {
+    EscapeSeen = false;
+    return PauseNone;
+  }
+  // The menu opens only in a frame that will be shown, since it captures
+  // that frame. A quick tap of Escape may be down in a frame that frame
+  // skip leaves out and up again by the next: it is kept until then.
+  if (plat::KeyDown(key::Escape)) EscapeSeen = true;
+  if (!EscapeSeen || !FrameShown()) return PauseNone;
+  EscapeSeen = false;
   PauseState = PauseMenuShowing;
   PauseChoice choice = PauseMenu();
   PauseState = PauseGameRunning;
   return choice;
 }
 
-void ResetPauseState() { PauseState = PauseNoGame; }
+void ResetPauseState() {
+  PauseState = PauseNoGame;
+  EscapeSeen = false;
+}

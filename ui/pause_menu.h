@@ -24,7 +24,8 @@ enum PauseChoice : int {
 // through EndFrame until a choice is made.
 PauseChoice PauseMenu();
 
-// EndFrame's pause step: Escape held while a game runs opens the menu once.
+// EndFrame's pause step, in every frame: Escape held while a game runs
+// opens the menu once, in the first frame that will be shown.
 PauseChoice PauseKeyStep();
 
 void ResetPauseState();

@@ -9,6 +9,7 @@
 
 #include "audio/sfx.h"
 #include "config/controls.h"
+#include "config/setup_file.h"
 #include "core/assets.h"
 #include "core/display_state.h"
 #include "core/game_folder.h"
@@ -184,6 +185,30 @@ TEST_F(PauseTest, EscapeOpensTheMenuOnlyInAGame) {
   int before = headless::Frame();
   EXPECT_EQ(frames(3), PauseNone);
   EXPECT_EQ(headless::Frame(), before + 3);
+}
+
+// With frame skip on, a tap of Escape shorter than a frame, in a frame that
+// is not shown, still opens the menu: in the next frame, which is.
+TEST_F(PauseTest, AQuickEscapeInASkippedFrameOpensTheMenu) {
+  Settings[setting::FrameSkip] = 1;
+  PauseState = PauseGameRunning;
+  int openedIn = -1;
+  auto frame = [] {
+    BeginFrame(1);
+    return EndFrame(0);
+  };
+  while (FrameShown()) frame();
+  headless::QuickTap(key::Escape);
+  PauseChoice c = frame();  // skipped: Escape down, then up
+  EXPECT_EQ(c, PauseNone);
+  EXPECT_FALSE(plat::KeyDown(key::Escape));
+  ASSERT_TRUE(FrameShown());
+  headless::AtFrame(headless::Frame() + 2, [&] {
+    openedIn = PauseState;
+    headless::QuickTap(key::Escape);
+  });
+  EXPECT_EQ(frame(), PauseContinue);
+  EXPECT_EQ(openedIn, PauseMenuShowing);
 }
 
 // Quit from the menu ends the game as quit: "Game Over", name entry and a
