@@ -59,7 +59,7 @@ void Detach() {
 
 SDL_Renderer* Renderer() { return Ren; }
 
-void Flush() { FlushBatch(); }
+void Flush() { FlushPending(); }
 
 bool FinishFrame() { return CompleteFrame(); }
 

@@ -15,7 +15,7 @@ void Attach(SDL_Renderer* renderer, bool skipInvisible);
 void Detach();
 SDL_Renderer* Renderer();
 
-// Sends the queued triangles to the renderer.
+// Sends what is queued and not yet sent to the renderer.
 void Flush();
 // Ends a frame before it is presented: false when it repeats the frame on
 // screen exactly and was dropped, so presenting it can be left out too.

@@ -148,13 +148,20 @@ void CopyQuads(SDL_Texture* tex, const SDL_Vertex* v, std::size_t count) {
   SDL_SetTextureAlphaMod(tex, 255);
 }
 
-// Hands the frame's commands not yet sent over to SDL.
-void SendCommands() {
+// Hands the frame's commands not yet sent over to SDL. SDL's clearing
+// ignores the clip rectangle, so a frame redrawn in part clears by filling.
+void SendCommands(bool clearByFilling = false) {
   for (; Submitted < FrameCommands.size(); Submitted++) {
     const Command& c = FrameCommands[Submitted];
     if (c.clear) {
       SDL_SetRenderDrawColor(Ren, 0, 0, 0, 255);
-      SDL_RenderClear(Ren);
+      if (clearByFilling) {
+        SDL_SetRenderDrawBlendMode(Ren, SDL_BLENDMODE_NONE);
+        SDL_FRect all{0, 0, static_cast<float>(VirtW), static_cast<float>(VirtH)};
+        SDL_RenderFillRectF(Ren, &all);
+      } else {
+        SDL_RenderClear(Ren);
+      }
       continue;
     }
     const SDL_Vertex* v = FrameVerts.data() + c.first;
@@ -177,6 +184,100 @@ void SendCommands() {
   }
 }
 
+// The picture on screen, kept in a texture when it was drawn there: a frame
+// that changes a small part of it (a flashing line, a blinking cursor) is
+// drawn again within that part only and copied to the screen whole, which
+// costs software rasterisers far less than drawing every layer again.
+SDL_Texture* Screen = nullptr;
+int ScreenW = 0, ScreenH = 0;
+bool ScreenKept = false;
+
+// A box in virtual units.
+struct Box {
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  bool Empty() const { return x1 < x0; }
+  void Add(const std::vector<SDL_Vertex>& verts, std::size_t first, std::size_t count) {
+    for (std::size_t i = first; i < first + count; i++) {
+      const SDL_FPoint& p = verts[i].position;
+      x0 = std::fmin(x0, p.x);
+      y0 = std::fmin(y0, p.y);
+      x1 = std::fmax(x1, p.x);
+      y1 = std::fmax(y1, p.y);
+    }
+  }
+};
+
+// Whether the frame so far has the commands of the frame on screen, its
+// vertices aside; the box grows by what the differing commands cover, on
+// screen now and in this frame.
+bool ShapedLikeShown(Box& changed) {
+  if (MustShow || Submitted != 0 || FrameCommands.size() > ShownCommands.size()) return false;
+  for (std::size_t i = 0; i < FrameCommands.size(); i++) {
+    const Command& a = FrameCommands[i];
+    if (!a.Same(ShownCommands[i])) return false;
+    if (!a.count || std::memcmp(&FrameVerts[a.first], &ShownVerts[a.first], a.count * sizeof(SDL_Vertex)) == 0)
+      continue;
+    // Quad by quad: a batch may hold many, most of them unchanged.
+    for (std::size_t q = a.first; q + 4 <= a.first + a.count; q += 4)
+      if (std::memcmp(&FrameVerts[q], &ShownVerts[q], 4 * sizeof(SDL_Vertex)) != 0) {
+        changed.Add(FrameVerts, q, 4);
+        changed.Add(ShownVerts, q, 4);
+      }
+  }
+  return true;
+}
+
+// A change small enough to draw in part: a quarter of the screen at most.
+bool SmallChange(const Box& changed) {
+  return !changed.Empty() && VirtW > 0 && VirtH > 0 &&
+         (changed.x1 - changed.x0) * (changed.y1 - changed.y0) <= VirtW * VirtH / 4.0f;
+}
+
+void DropScreen() {
+  if (Screen) SDL_DestroyTexture(Screen);
+  Screen = nullptr;
+  ScreenKept = false;
+}
+
+// Draws the frame into the kept picture, within the changed box when the
+// picture holds the frame on screen and whole otherwise, and copies it to
+// the back buffer. False when the renderer cannot draw into textures.
+bool DrawInPart(const Box& changed) {
+  int w = 0, h = 0;
+  if (!CanvasesAllowed || DrawingInto || VirtW <= 0 || VirtH <= 0 || !SDL_RenderTargetSupported(Ren) ||
+      SDL_GetRendererOutputSize(Ren, &w, &h) != 0 || w <= 0 || h <= 0)
+    return false;
+  if (!Screen || w != ScreenW || h != ScreenH) {
+    DropScreen();
+    Screen = SDL_CreateTexture(Ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!Screen) return false;
+    ScreenW = w;
+    ScreenH = h;
+    SDL_SetTextureScaleMode(Screen, SDL_ScaleModeNearest);
+    SDL_SetTextureBlendMode(Screen, SDL_BLENDMODE_NONE);
+  }
+  if (SDL_SetRenderTarget(Ren, Screen) != 0) {
+    DropScreen();
+    return false;
+  }
+  SDL_RenderSetScale(Ren, static_cast<float>(w) / VirtW, static_cast<float>(h) / VirtH);
+  bool inPart = ScreenKept;
+  if (inPart) {
+    // Two units more each way: filtered pictures reach a little past their
+    // corners.
+    int x0 = static_cast<int>(std::floor(changed.x0)) - 2, y0 = static_cast<int>(std::floor(changed.y0)) - 2;
+    int x1 = static_cast<int>(std::ceil(changed.x1)) + 2, y1 = static_cast<int>(std::ceil(changed.y1)) + 2;
+    SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderSetClipRect(Ren, &clip);
+  }
+  SendCommands(inPart);
+  SDL_RenderSetClipRect(Ren, nullptr);
+  SDL_SetRenderTarget(Ren, nullptr);
+  SDL_RenderCopy(Ren, Screen, nullptr, nullptr);
+  ScreenKept = true;
+  return true;
+}
+
 }  // namespace
 
 void Made(SDL_Texture* tex, TextureKind kind) {
@@ -191,6 +292,7 @@ void Unmade(SDL_Texture* tex) {
 }
 
 void StartFrames(bool copyImages) {
+  ScreenKept = false;
   CopyImages = copyImages;
   BatchTex = nullptr;
   BatchTexOpaque = true;
@@ -205,6 +307,7 @@ void StartFrames(bool copyImages) {
 }
 
 void StopFrames() {
+  DropScreen();
   BatchTex = nullptr;
   BatchTexOpaque = true;
   BatchPieces = false;
@@ -245,24 +348,33 @@ void FlushBatch() {
   MustShow = true;
 }
 
+// Sends what is drawn and not yet sent, before reading pixels. Reading alone
+// changes nothing on screen: with nothing to send, the next frame may still
+// repeat the one on screen or change it in part.
+void FlushPending() {
+  CloseBatch();
+  if (Submitted < FrameCommands.size()) FlushBatch();
+}
+
 // Whether the frame so far starts like the frame on screen.
 bool StartsLikeShown() {
-  if (MustShow || FrameCommands.size() > ShownCommands.size()) return false;
-  for (std::size_t i = 0; i < FrameCommands.size(); i++) {
-    const Command& a = FrameCommands[i];
-    if (!a.Same(ShownCommands[i])) return false;
-    if (a.count && std::memcmp(&FrameVerts[a.first], &ShownVerts[a.first], a.count * sizeof(SDL_Vertex)) != 0)
-      return false;
-  }
-  return true;
+  Box changed;
+  return ShapedLikeShown(changed) && changed.Empty();
 }
 
 // The frame is complete: true when it must be shown, false when it is the
 // frame on screen again and has been dropped.
 bool CompleteFrame() {
   CloseBatch();
-  bool repeat = RepeatsSkipped && FrameCommands.size() == ShownCommands.size() && StartsLikeShown();
-  if (!repeat && Ren) SendCommands();
+  Box changed;
+  bool shaped = RepeatsSkipped && FrameCommands.size() == ShownCommands.size() && ShapedLikeShown(changed);
+  bool repeat = shaped && changed.Empty();
+  if (!repeat && Ren && !(shaped && SmallChange(changed) && DrawInPart(changed))) {
+    // Drawn on the back buffer itself, or some of it was already: the kept
+    // picture is out of date.
+    SendCommands();
+    ScreenKept = false;
+  }
   if (!repeat) {
     FrameCommands.swap(ShownCommands);
     FrameVerts.swap(ShownVerts);
@@ -387,8 +499,10 @@ void FlushDrawing() {
   if (!Ren) return;
   CloseBatch();
   // A frame that so far repeats the one on screen may yet be left out
-  // whole; it is kept back until it is complete.
-  if (RepeatsSkipped && StartsLikeShown()) return;
+  // whole, and one that changes a small part of it is drawn in part: both
+  // are kept back until they are complete.
+  Box changed;
+  if (RepeatsSkipped && ShapedLikeShown(changed) && (changed.Empty() || SmallChange(changed))) return;
   FlushBatch();
   SDL_RenderFlush(Ren);
   if (GlFlush) GlFlush();
@@ -408,7 +522,7 @@ int BackBufferHeight() {
 std::vector<std::uint32_t> ReadBackBuffer() {
   std::vector<std::uint32_t> px;
   if (!Ren) return px;
-  FlushBatch();
+  FlushPending();
   int w = 0, h = 0;
   render2d::OutputSize(w, h);
   if (w <= 0 || h <= 0) return px;

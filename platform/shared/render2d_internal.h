@@ -82,6 +82,8 @@ extern bool MustShow;
 void CloseBatch();
 // Everything drawn so far goes to SDL now (see render2d_batch.cpp).
 void FlushBatch();
+// What is drawn and not yet sent goes to SDL, before pixels are read.
+void FlushPending();
 // Whether the frame so far starts like the frame on screen.
 bool StartsLikeShown();
 // The frame is complete: true when it must be shown, false when it repeated

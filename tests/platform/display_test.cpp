@@ -62,6 +62,40 @@ TEST_F(RepeatedFrames, ARepeatIsLeftOutAndAChangeIsShown) {
   EXPECT_EQ(headless::RepeatedFrames(), repeated + 1);
 }
 
+// A frame that changes a small part of the one on screen is drawn again in
+// that part only: what moved away must go, and a kept picture that a larger
+// change made out of date must not show through.
+TEST_F(RepeatedFrames, ASmallChangeIsDrawnInPartAndTheRestStays) {
+  struct Step {
+    const char* what;
+    int background;  // colour of the whole screen
+    int x, y;        // where the white square stands
+  };
+  const Step steps[] = {
+      {"first", 0xC00000, 10, 10},        {"moved, picture kept from now", 0xC00000, 100, 100},
+      {"moved in part", 0xC00000, 200, 50}, {"background changed", 0x0000C0, 200, 50},
+      {"moved after it", 0x0000C0, 300, 300},
+  };
+  int lastX = -1, lastY = -1;
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    plat::Cls();
+    plat::SetColour(s.background >> 16, (s.background >> 8) & 0xFF, s.background & 0xFF);
+    plat::DrawRect(0, 0, 640, 480);
+    plat::SetColour(255, 255, 255);
+    plat::DrawRect(static_cast<float>(s.x), static_cast<float>(s.y), 20, 20);
+    plat::FlushDrawing();
+    plat::Flip(false);
+    EXPECT_EQ(At(s.x + 10.5f, s.y + 10.5f), 0xFFFFFFu);
+    if (lastX >= 0 && (lastX != s.x || lastY != s.y))
+      EXPECT_EQ(At(lastX + 10.5f, lastY + 10.5f), static_cast<unsigned>(s.background));
+    EXPECT_EQ(At(600.5f, 20.5f), static_cast<unsigned>(s.background));
+    EXPECT_EQ(At(20.5f, 460.5f), static_cast<unsigned>(s.background));
+    lastX = s.x;
+    lastY = s.y;
+  }
+}
+
 // A frame held back at the frame's wait because it began like the last one
 // is shown whole when what follows differs.
 TEST_F(RepeatedFrames, AFrameHeldBackAtTheWaitIsShownWholeWhenItEndsDifferently) {
