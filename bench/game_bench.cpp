@@ -29,7 +29,6 @@
 #include "core/assets.h"
 #include "core/display_state.h"
 #include "core/game_folder.h"
-#include "core/build_info.h"
 #include "core/shared_tables.h"
 #include "core/title_line.h"
 #include "config/setup_file.h"
@@ -136,9 +135,7 @@ int main(int argc, char** argv) {
   }
   plat::Startup();
   ResetSharedTables();
-  char title[128];
-  std::snprintf(title, sizeof title, "#%d : %s %s", GameNumber, FamilyPrefix, GameTitle);
-  TitleLine = title;
+  TitleLine = BuildTitleLine();
   std::string error;
   if (!PlayDemoNext(GAME_BENCH_DEMO, error)) {
     std::fprintf(stderr, "game_bench: %s\n", error.c_str());

@@ -47,7 +47,7 @@ void RunProgram() {
 
   // The platform, and the title line as the window title.
   plat::Startup();
-  TitleLine = "#" + std::to_string(GameNumber) + " : " + FamilyPrefix + " " + GameTitle;
+  TitleLine = BuildTitleLine();
   plat::SetWindowTitle(TitleLine);
   // Every shared table at its start value; the program draws its own
   // pointer; the first frame is timed from here.

@@ -4,3 +4,5 @@
 
 // "#" + GameNumber + " : " + FamilyPrefix + " " + GameTitle, built at start-up.
 extern std::string TitleLine;
+// That text, from the build's numbers and names.
+std::string BuildTitleLine();
