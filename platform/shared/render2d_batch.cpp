@@ -30,8 +30,8 @@ int BatchBlend = 0;
 // plain colour) is opaque: together they allow plain copying.
 bool BatchOpaque = true;
 bool BatchTexOpaque = true;
-// Pieces of a cut-up picture, sent as triangles.
-bool BatchPieces = false;
+// Quads that go to SDL as triangles whatever the renderer (see Quad).
+bool BatchTriangles = false;
 constexpr std::size_t MaxBatchQuads = 8192;
 
 struct Command {
@@ -41,10 +41,10 @@ struct Command {
   // where a freed one was.
   unsigned serial = 0;
   SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-  bool pieces = false;
+  bool triangles = false;
   std::size_t first = 0, count = 0;  // vertices in FrameVerts
   bool Same(const Command& o) const {
-    return clear == o.clear && serial == o.serial && blend == o.blend && pieces == o.pieces && first == o.first &&
+    return clear == o.clear && serial == o.serial && blend == o.blend && triangles == o.triangles && first == o.first &&
            count == o.count;
   }
 };
@@ -57,12 +57,6 @@ std::vector<SDL_Vertex> Scratch;
 // Images go to SDL as one turned copy per quad rather than as triangles
 // (see Attach).
 bool CopyImages = false;
-// Glyph atlases, whose quads always go as triangles: one call per atlas for
-// a whole frame's text. A copy per glyph turns each one through a scratch
-// picture of its own on SDL's software renderer, which is twice as slow as
-// its triangles for the pause menu's thousands of turned glyphs, and no
-// faster on OpenGL ES 2.
-std::unordered_set<SDL_Texture*> GlyphAtlases;
 std::unordered_set<SDL_Texture*> OpaqueTextures;
 
 // Every texture made gets a serial never used before.
@@ -173,7 +167,7 @@ void SendCommands(bool clearByFilling = false) {
     }
     if (c.tex) SDL_SetTextureBlendMode(c.tex, c.blend);
     else SDL_SetRenderDrawBlendMode(Ren, c.blend);
-    if (c.tex && CopyImages && !c.pieces && !GlyphAtlases.count(c.tex)) {
+    if (c.tex && CopyImages && !c.triangles) {
       CopyQuads(c.tex, v, count);
       continue;
     }
@@ -282,12 +276,10 @@ bool DrawInPart(const Box& changed) {
 
 void Made(SDL_Texture* tex, TextureKind kind) {
   Serials[tex] = ++LastSerial;
-  if (kind == TextureKind::Glyphs) GlyphAtlases.insert(tex);
   if (kind == TextureKind::Opaque) OpaqueTextures.insert(tex);
 }
 void Unmade(SDL_Texture* tex) {
   Serials.erase(tex);
-  GlyphAtlases.erase(tex);
   OpaqueTextures.erase(tex);
 }
 
@@ -296,7 +288,7 @@ void StartFrames(bool copyImages) {
   CopyImages = copyImages;
   BatchTex = nullptr;
   BatchTexOpaque = true;
-  BatchPieces = false;
+  BatchTriangles = false;
   FrameCommands.clear();
   FrameVerts.clear();
   BatchStart = 0;
@@ -310,9 +302,8 @@ void StopFrames() {
   DropScreen();
   BatchTex = nullptr;
   BatchTexOpaque = true;
-  BatchPieces = false;
+  BatchTriangles = false;
   Serials.clear();
-  GlyphAtlases.clear();
   OpaqueTextures.clear();
 }
 
@@ -331,7 +322,7 @@ void CloseBatch() {
   c.tex = BatchTex;
   c.serial = SerialOf(BatchTex);
   c.blend = bm;
-  c.pieces = BatchPieces;
+  c.triangles = BatchTriangles;
   c.first = BatchStart;
   c.count = count;
   FrameCommands.push_back(c);
@@ -354,12 +345,6 @@ void FlushBatch() {
 void FlushPending() {
   CloseBatch();
   if (Submitted < FrameCommands.size()) FlushBatch();
-}
-
-// Whether the frame so far starts like the frame on screen.
-bool StartsLikeShown() {
-  Box changed;
-  return ShapedLikeShown(changed) && changed.Empty();
 }
 
 // The frame is complete: true when it must be shown, false when it is the
@@ -394,16 +379,16 @@ bool Invisible() {
 // Queues one quad: the rectangle (ox, oy, w, h) around the pivot (x, y),
 // scaled and turned about the pivot, with texture coordinates u0..u1, v0..v1.
 void Quad(SDL_Texture* tex, float x, float y, float ox, float oy, float w, float h, float u0, float v0,
-          float u1, float v1, bool piece) {
+          float u1, float v1, bool asTriangles) {
   if (!Ren) return;
   bool opaque = Alpha >= 1.0f;
-  if (tex != BatchTex || Blend != BatchBlend || (BatchTexOpaque && opaque != BatchOpaque) || piece != BatchPieces ||
+  if (tex != BatchTex || Blend != BatchBlend || (BatchTexOpaque && opaque != BatchOpaque) || asTriangles != BatchTriangles ||
       FrameVerts.size() - BatchStart >= MaxBatchQuads * 4) {
     CloseBatch();
     BatchTex = tex;
     BatchBlend = Blend;
     BatchOpaque = opaque;
-    BatchPieces = piece;
+    BatchTriangles = asTriangles;
     BatchTexOpaque = !tex || OpaqueTextures.count(tex) != 0;
   }
   // Shade multiplies by the colour alone: at full vertex alpha SDL's

@@ -158,7 +158,7 @@ SDL_Texture* AtlasTexture(FontEntry& f) {
   if (!f.tex) {
     f.tex = SDL_CreateTexture(Ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, f.atlas->w, f.atlas->h);
     if (!f.tex) return nullptr;
-    Made(f.tex, TextureKind::Glyphs);
+    Made(f.tex);
     SDL_SetTextureScaleMode(f.tex, SDL_ScaleModeLinear);
     f.dirty = true;
   }
@@ -239,7 +239,7 @@ void DrawText(float x, float y, const std::string& text) {
     const Glyph& g = f->glyphs[ch];
     if (g.placed)
       Quad(tex, x, y, static_cast<float>(pen + g.left), static_cast<float>(f->ascent - g.top), static_cast<float>(g.w),
-           static_cast<float>(g.h), g.ax * iw, g.ay * ih, (g.ax + g.w) * iw, (g.ay + g.h) * ih);
+           static_cast<float>(g.h), g.ax * iw, g.ay * ih, (g.ax + g.w) * iw, (g.ay + g.h) * ih, true);
     pen += g.advance;
   }
 }

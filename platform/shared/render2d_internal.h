@@ -65,10 +65,9 @@ void ForgetFonts();
 // ---- The frame being gathered and sent (render2d_batch.cpp) ----
 // Every texture made is registered, and unregistered when destroyed, so that
 // frames are compared by a serial rather than an address.
-// A glyph atlas's quads go to SDL as triangles on every renderer. An opaque
-// texture (every pixel's alpha full) drawn at full alpha replaces what is
-// under it, which rasterisers do faster than blending.
-enum class TextureKind { Plain, Glyphs, Opaque };
+// An opaque texture (every pixel's alpha full) drawn at full alpha replaces
+// what is under it, which rasterisers do faster than blending.
+enum class TextureKind { Plain, Opaque };
 void Made(SDL_Texture* tex, TextureKind kind = TextureKind::Plain);
 void Unmade(SDL_Texture* tex);
 // Starts a renderer's first frame: nothing gathered, nothing on screen.
@@ -84,8 +83,6 @@ void CloseBatch();
 void FlushBatch();
 // What is drawn and not yet sent goes to SDL, before pixels are read.
 void FlushPending();
-// Whether the frame so far starts like the frame on screen.
-bool StartsLikeShown();
 // The frame is complete: true when it must be shown, false when it repeated
 // the frame on screen and was dropped.
 bool CompleteFrame();
@@ -93,9 +90,14 @@ bool CompleteFrame();
 bool Invisible();
 // Queues one quad: the rectangle (ox, oy, w, h) around the pivot (x, y),
 // scaled and turned about the pivot, with texture coordinates u0..u1, v0..v1.
-// A piece of a larger picture goes to SDL as triangles on every renderer.
+// asTriangles: to SDL as triangles on every renderer, never as a turned copy
+// (see Attach). Glyphs go so, one call per atlas for a whole frame's text: a
+// copy per glyph turns each through a scratch picture of its own on SDL's
+// software renderer, twice as slow for the pause menu's thousands of turned
+// glyphs, and no faster on OpenGL ES 2. So do the pieces of a big turned
+// picture (DrawImage).
 void Quad(SDL_Texture* tex, float x, float y, float ox, float oy, float w, float h, float u0, float v0, float u1,
-          float v1, bool piece = false);
+          float v1, bool asTriangles = false);
 // Whether any corner box of the turned rectangle can touch the virtual
 // screen.
 bool PieceOnScreen(float x, float y, float ox, float oy, float w, float h);
