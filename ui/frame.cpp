@@ -64,9 +64,10 @@ void DrawPointer(int showPointer) {
 // milliseconds, so the wait ends at the first whole millisecond past it:
 // one sleep rounded up to that reaches it, and 1 ms sleeps make up for a
 // sleep cut short. An idle frame wakes the program once rather than fifteen
-// times; there is always at least one sleep. The renderer draws the frame meanwhile, so a frame costs the longer
-// of its drawing and the wait rather than both. A frame that frame skip will
-// not show is never handed over: the next frame's clearing drops it.
+// times; there is always at least one sleep. The renderer draws the frame
+// meanwhile, so a frame costs the longer of its drawing and the wait rather
+// than both. A frame that frame skip will not show is never handed over:
+// the next frame's clearing drops it.
 void PaceFrame() {
   constexpr double Due = 1000.0 / 60 - 2;
   if (FrameShown() || RenderUnshownFrames == 1) plat::FlushDrawing();

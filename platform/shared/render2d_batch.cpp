@@ -227,6 +227,13 @@ bool SmallChange(const Box& changed) {
          (changed.x1 - changed.x0) * (changed.y1 - changed.y0) <= VirtW * VirtH / 4.0f;
 }
 
+// No batch being gathered: the next quad starts one.
+void ForgetBatch() {
+  BatchTex = nullptr;
+  BatchTexOpaque = true;
+  BatchTriangles = false;
+}
+
 void DropScreen() {
   if (Screen) SDL_DestroyTexture(Screen);
   Screen = nullptr;
@@ -286,9 +293,7 @@ void Unmade(SDL_Texture* tex) {
 void StartFrames(bool copyImages) {
   ScreenKept = false;
   CopyImages = copyImages;
-  BatchTex = nullptr;
-  BatchTexOpaque = true;
-  BatchTriangles = false;
+  ForgetBatch();
   FrameCommands.clear();
   FrameVerts.clear();
   BatchStart = 0;
@@ -300,9 +305,7 @@ void StartFrames(bool copyImages) {
 
 void StopFrames() {
   DropScreen();
-  BatchTex = nullptr;
-  BatchTexOpaque = true;
-  BatchTriangles = false;
+  ForgetBatch();
   Serials.clear();
   OpaqueTextures.clear();
 }
