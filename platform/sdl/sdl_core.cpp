@@ -15,6 +15,8 @@
 namespace {
 
 bool Started = false;
+// When SDL was last asked for events, in its milliseconds.
+Uint64 LastAsked = 0;
 
 struct KeyMap {
   SDL_Keycode sdl;
@@ -88,7 +90,8 @@ bool Startup() {
     std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
     return false;
   }
-  SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+  // With joystick events on, SDL's event pump also updates the sticks.
+  if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) SDL_JoystickEventState(SDL_ENABLE);
   CatchStopSignals();
   Started = true;
   sdlplat::UpdateJoysticks();
@@ -117,6 +120,13 @@ void SleepMs(int ms) {
 void PollEvents() {
   if (!Started) return;
   StartInputPoll();
+  // Asking the window system costs a round of system calls. A frame asks
+  // twice, and at rest the second ask comes well within a millisecond of
+  // the one before and finds nothing new; within 2 ms, events wait for the
+  // next ask. The poll still counts for holding quick taps.
+  Uint64 now = SDL_GetTicks64();
+  if (now - LastAsked < 2) return;
+  LastAsked = now;
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
     switch (ev.type) {

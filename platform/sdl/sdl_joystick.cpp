@@ -88,7 +88,7 @@ void UpdateJoysticks() {
     int n = SDL_NumJoysticks();
     for (int i = 0; i < n; i++) Open(i);
   }
-  SDL_JoystickUpdate();
+  // SDL's event pump has brought the sticks up to date already.
   for (int slot = 0; slot < plat::MaxJoysticks; slot++) {
     if (!Sticks[slot]) continue;
     if (!SDL_JoystickGetAttached(Sticks[slot])) Close(slot);
