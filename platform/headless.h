@@ -119,6 +119,14 @@ int DisplaysOpened();
 // A pixel of the back buffer at a position in virtual units, as 0xRRGGBB;
 // 0 outside or with no display open.
 std::uint32_t PixelAt(float x, float y);
+// Acts like a window that can put part of the back buffer on screen: what
+// is presented goes to a separate screen, and the back buffer is spoilt
+// after every present, as a real one may be. Off again when the display
+// closes. ShownPixelAt reads the screen, PartsShown counts the parts put
+// there alone.
+void ShowFramesInPart();
+std::uint32_t ShownPixelAt(float x, float y);
+int PartsShown();
 
 // ---- Network ----------------------------------------------------------
 // Connections are answered from a script set per host name (the text given

@@ -17,6 +17,32 @@ int Opened = 0;
 int Available = 7;
 std::string LastError;
 int Repeated = 0;
+// The screen of a display that shows frames in part, and the colour its
+// back buffer is spoilt with.
+SDL_Surface* Shown = nullptr;
+int Parts = 0;
+constexpr Uint32 Spoilt = 0xFFFF00FFu;
+
+void ShowPart(int x, int y, int w, int h) {
+  SDL_Rect r{x, y, w, h};
+  SDL_BlitSurface(Target, &r, Shown, &r);
+  SDL_FillRect(Target, nullptr, Spoilt);
+  Parts++;
+}
+
+void ShowWhole() {
+  SDL_RenderFlush(Ren);
+  SDL_BlitSurface(Target, nullptr, Shown, nullptr);
+  SDL_FillRect(Target, nullptr, Spoilt);
+}
+
+std::uint32_t Read(SDL_Surface* from, float x, float y) {
+  int rx = 0, ry = 0;
+  render2d::VirtualToReal(x, y, rx, ry);
+  if (!from || rx < 0 || ry < 0 || rx >= from->w || ry >= from->h) return 0;
+  const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(from->pixels) + ry * from->pitch);
+  return row[rx] & 0x00FFFFFFu;
+}
 
 constexpr const char* BackendRenderers[3] = {"opengl", "opengles2", "software"};
 constexpr int ModeSizes[][2] = {{640, 480},  {800, 600},  {1024, 768}, {1280, 960}, {1280, 1024},
@@ -37,8 +63,10 @@ void Close() {
     SDL_DestroyRenderer(Ren);
   }
   if (Target) SDL_FreeSurface(Target);
+  if (Shown) SDL_FreeSurface(Shown);
   Ren = nullptr;
   Target = nullptr;
+  Shown = nullptr;
   Backend = -1;
 }
 }  // namespace
@@ -50,6 +78,7 @@ void ResetDisplay() {
   Opened = 0;
   Available = 7;
   Repeated = 0;
+  Parts = 0;
   LastError.clear();
   Modes = DefaultModes();
 }
@@ -67,12 +96,19 @@ int DisplaysOpened() { return Opened; }
 std::uint32_t PixelAt(float x, float y) {
   if (!Target) return 0;
   render2d::Flush();
-  int rx = 0, ry = 0;
-  render2d::VirtualToReal(x, y, rx, ry);
-  if (rx < 0 || ry < 0 || rx >= Target->w || ry >= Target->h) return 0;
-  const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(Target->pixels) + ry * Target->pitch);
-  return row[rx] & 0x00FFFFFFu;
+  return Read(Target, x, y);
 }
+
+void ShowFramesInPart() {
+  if (!Target || Shown) return;
+  Shown = SDL_CreateRGBSurfaceWithFormat(0, Target->w, Target->h, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!Shown) return;
+  SDL_SetSurfaceBlendMode(Target, SDL_BLENDMODE_NONE);
+  render2d::SetShowPart(ShowPart);
+}
+
+std::uint32_t ShownPixelAt(float x, float y) { return Read(Shown, x, y); }
+int PartsShown() { return Parts; }
 
 }  // namespace headless
 
@@ -140,7 +176,9 @@ std::string RendererName() { return headless::Backend >= 0 ? headless::BackendRe
 std::string DisplayError() { return headless::LastError; }
 
 void Flip(bool) {
-  if (!render2d::FinishFrame()) headless::Repeated++;
+  render2d::Finish how = render2d::FinishFrame();
+  if (how == render2d::Finish::Repeat) headless::Repeated++;
+  if (how == render2d::Finish::Present && headless::Shown) headless::ShowWhole();
   headless::FramePresented();
 }
 

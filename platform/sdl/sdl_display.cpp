@@ -1,6 +1,7 @@
 // The real display: an SDL window and renderer, drawn on by the shared 2D
 // layer.
 #include <string>
+#include <string_view>
 
 #include "platform/display.h"
 #include "platform/sdl/sdl_internal.h"
@@ -23,6 +24,63 @@ int RenderDriverIndex(const char* name) {
     if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::string(info.name) == name) return i;
   }
   return -1;
+}
+
+// GLX's copy of part of the back buffer to the window, a Mesa extension
+// that its software rasteriser and most of its drivers offer. Everything is
+// reached through SDL, so the program never links GL itself. The screen
+// number is a GLX_SCREEN query on the current context.
+constexpr int GlxScreen = 0x800C;
+using GlxCurrentDisplayFn = void* (*)();
+using GlxCurrentDrawableFn = unsigned long (*)();
+using GlxCurrentContextFn = void* (*)();
+using GlxQueryContextFn = int (*)(void* display, void* context, int attribute, int* value);
+using GlxExtensionsFn = const char* (*)(void* display, int screen);
+using GlxCopySubBufferFn = void (*)(void* display, unsigned long drawable, int x, int y, int w, int h);
+GlxCurrentDisplayFn GlxCurrentDisplay = nullptr;
+GlxCurrentDrawableFn GlxCurrentDrawable = nullptr;
+GlxCopySubBufferFn GlxCopySubBuffer = nullptr;
+
+template <typename Fn>
+Fn GlxFunction(const char* name) {
+  return reinterpret_cast<Fn>(SDL_GL_GetProcAddress(name));
+}
+
+// GL counts rows from the bottom of the window.
+void ShowPartOfBackBuffer(int x, int y, int w, int h) {
+  int ow = 0, oh = 0;
+  if (!Ren || SDL_GetRendererOutputSize(Ren, &ow, &oh) != 0) return;
+  void* display = GlxCurrentDisplay();
+  unsigned long drawable = GlxCurrentDrawable();
+  if (display && drawable) GlxCopySubBuffer(display, drawable, x, oh - (y + h), w, h);
+}
+
+// Null unless the renderer draws through GLX and the extension is there: a
+// name found by address alone may not work.
+render2d::ShowPartFn FindShowPart() {
+  if (RendererUsed != "opengl" && RendererUsed != "opengles2") return nullptr;
+  GlxCurrentDisplay = GlxFunction<GlxCurrentDisplayFn>("glXGetCurrentDisplay");
+  GlxCurrentDrawable = GlxFunction<GlxCurrentDrawableFn>("glXGetCurrentDrawable");
+  GlxCopySubBuffer = GlxFunction<GlxCopySubBufferFn>("glXCopySubBufferMESA");
+  auto currentContext = GlxFunction<GlxCurrentContextFn>("glXGetCurrentContext");
+  auto queryContext = GlxFunction<GlxQueryContextFn>("glXQueryContext");
+  auto extensions = GlxFunction<GlxExtensionsFn>("glXQueryExtensionsString");
+  if (!GlxCurrentDisplay || !GlxCurrentDrawable || !GlxCopySubBuffer || !currentContext || !queryContext ||
+      !extensions)
+    return nullptr;
+  void* display = GlxCurrentDisplay();
+  void* context = currentContext();
+  int screen = 0;
+  if (!display || !context || !GlxCurrentDrawable() || queryContext(display, context, GlxScreen, &screen) != 0)
+    return nullptr;
+  const char* names = extensions(display, screen);
+  if (!names) return nullptr;
+  for (std::string_view rest = names; !rest.empty();) {
+    std::size_t end = rest.find(' ');
+    if (rest.substr(0, end) == "GLX_MESA_copy_sub_buffer") return ShowPartOfBackBuffer;
+    rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+  }
+  return nullptr;
 }
 
 bool FindMode(int width, int height, int depth, int hz, SDL_DisplayMode& out) {
@@ -123,6 +181,7 @@ bool OpenDisplay(int width, int height, int depth, int hz, int backend) {
   }
   SDL_ShowWindow(Win);
   render2d::Attach(Ren, false);
+  render2d::SetShowPart(FindShowPart());
   SetVirtualResolution(width, height);
   return true;
 }
@@ -145,7 +204,7 @@ std::string DisplayError() { return LastError; }
 // one on screen is not presented again.
 void Flip(bool) {
   if (!Ren) return;
-  if (render2d::FinishFrame()) SDL_RenderPresent(Ren);
+  if (render2d::FinishFrame() == render2d::Finish::Present) SDL_RenderPresent(Ren);
 }
 
 void MoveMouse(float x, float y) {

@@ -16,6 +16,7 @@ SDL_Renderer* Ren = nullptr;
 bool SkipInvisible = false;
 bool SoftwareRenderer = false;
 GlFlushFn GlFlush = nullptr;
+render2d::ShowPartFn ShowPart = nullptr;
 int VirtW = 0, VirtH = 0;
 int ColR = 255, ColG = 255, ColB = 255;
 float Alpha = 1.0f;
@@ -36,6 +37,7 @@ void Attach(SDL_Renderer* renderer, bool skipInvisible) {
   SDL_RendererInfo info;
   SoftwareRenderer = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   GlFlush = nullptr;
+  ShowPart = nullptr;
   if (renderer && !SoftwareRenderer && std::strncmp(info.name, "opengl", 6) == 0 && SDL_GL_GetCurrentContext())
     GlFlush = reinterpret_cast<GlFlushFn>(SDL_GL_GetProcAddress("glFlush"));
   // Whether images go to SDL as one copy per quad rather than as triangles:
@@ -55,13 +57,16 @@ void Detach() {
   StopFrames();
   Ren = nullptr;
   GlFlush = nullptr;
+  ShowPart = nullptr;
 }
 
 SDL_Renderer* Renderer() { return Ren; }
 
 void Flush() { FlushPending(); }
 
-bool FinishFrame() { return CompleteFrame(); }
+Finish FinishFrame() { return CompleteFrame(); }
+
+void SetShowPart(ShowPartFn show) { ShowPart = Ren ? show : nullptr; }
 
 void SkipRepeatedFrames(bool skip) { RepeatsSkipped = skip; }
 

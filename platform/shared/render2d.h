@@ -17,9 +17,18 @@ SDL_Renderer* Renderer();
 
 // Sends what is queued and not yet sent to the renderer.
 void Flush();
-// Ends a frame before it is presented: false when it repeats the frame on
-// screen exactly and was dropped, so presenting it can be left out too.
-bool FinishFrame();
+// Ends a frame before it is presented. A frame that repeats the one on
+// screen exactly is dropped, and presenting it can be left out too; one
+// that changes a small part of it may have been put on screen in that part
+// already (see SetShowPart).
+enum class Finish { Present, Repeat, ShownInPart };
+Finish FinishFrame();
+// Puts a rectangle of the back buffer, in output pixels from the top left,
+// on screen and leaves the rest of the screen as it was. A back end that
+// can do this hands it over after attaching: a frame that changes a small
+// part of the one on screen is then drawn and shown in that part alone.
+using ShowPartFn = void (*)(int x, int y, int w, int h);
+void SetShowPart(ShowPartFn show);
 // Whether repeated frames are dropped (true unless a benchmark says not).
 void SkipRepeatedFrames(bool skip);
 // The window's picture was lost or changed outside the drawing (exposed,

@@ -2,6 +2,7 @@
 // and a blend mode, kept as a list of commands and handed to SDL as late as
 // possible, so that a frame exactly like the one on screen can be left out:
 // an idle screen then costs next to nothing to keep up.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
@@ -142,14 +143,41 @@ void CopyQuads(SDL_Texture* tex, const SDL_Vertex* v, std::size_t count) {
   SDL_SetTextureAlphaMod(tex, 255);
 }
 
-// Hands the frame's commands not yet sent over to SDL. SDL's clearing
-// ignores the clip rectangle, so a frame redrawn in part clears by filling.
-void SendCommands(bool clearByFilling = false) {
+// A box in virtual units.
+struct Box {
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  bool Empty() const { return x1 < x0; }
+  void Add(const SDL_Vertex* v, std::size_t count) {
+    for (std::size_t i = 0; i < count; i++) {
+      x0 = std::fmin(x0, v[i].position.x);
+      y0 = std::fmin(y0, v[i].position.y);
+      x1 = std::fmax(x1, v[i].position.x);
+      y1 = std::fmax(y1, v[i].position.y);
+    }
+  }
+  bool Meets(const SDL_Rect& r) const { return x1 >= r.x && y1 >= r.y && x0 <= r.x + r.w && y0 <= r.y + r.h; }
+};
+
+// The quads of v[0, count) that reach into the rectangle, copied to
+// Scratch: the others could not change a pixel inside it.
+void QuadsWithin(const SDL_Rect& r, const SDL_Vertex* v, std::size_t count) {
+  Scratch.clear();
+  for (std::size_t q = 0; q + 3 < count; q += 4) {
+    Box b;
+    b.Add(v + q, 4);
+    if (b.Meets(r)) Scratch.insert(Scratch.end(), v + q, v + q + 4);
+  }
+}
+
+// Hands the frame's commands not yet sent over to SDL; with a clip
+// rectangle, only what reaches into it. SDL's clearing ignores the clip
+// rectangle, so a frame redrawn in part clears by filling.
+void SendCommands(const SDL_Rect* clip = nullptr) {
   for (; Submitted < FrameCommands.size(); Submitted++) {
     const Command& c = FrameCommands[Submitted];
     if (c.clear) {
       SDL_SetRenderDrawColor(Ren, 0, 0, 0, 255);
-      if (clearByFilling) {
+      if (clip) {
         SDL_SetRenderDrawBlendMode(Ren, SDL_BLENDMODE_NONE);
         SDL_FRect all{0, 0, static_cast<float>(VirtW), static_cast<float>(VirtH)};
         SDL_RenderFillRectF(Ren, &all);
@@ -160,8 +188,14 @@ void SendCommands(bool clearByFilling = false) {
     }
     const SDL_Vertex* v = FrameVerts.data() + c.first;
     std::size_t count = c.count;
+    if (clip) {
+      QuadsWithin(*clip, v, count);
+      if (Scratch.empty()) continue;
+      v = Scratch.data();
+      count = Scratch.size();
+    }
     if (!c.tex && SoftwareRenderer) {
-      Scratch.assign(v, v + count);
+      if (v != Scratch.data()) Scratch.assign(v, v + count);
       count = FillUprightQuads(Scratch, c.blend);
       v = Scratch.data();
     }
@@ -186,21 +220,6 @@ SDL_Texture* Screen = nullptr;
 int ScreenW = 0, ScreenH = 0;
 bool ScreenKept = false;
 
-// A box in virtual units.
-struct Box {
-  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-  bool Empty() const { return x1 < x0; }
-  void Add(const std::vector<SDL_Vertex>& verts, std::size_t first, std::size_t count) {
-    for (std::size_t i = first; i < first + count; i++) {
-      const SDL_FPoint& p = verts[i].position;
-      x0 = std::fmin(x0, p.x);
-      y0 = std::fmin(y0, p.y);
-      x1 = std::fmax(x1, p.x);
-      y1 = std::fmax(y1, p.y);
-    }
-  }
-};
-
 // Whether the frame so far has the commands of the frame on screen, its
 // vertices aside; the box grows by what the differing commands cover, on
 // screen now and in this frame.
@@ -214,8 +233,8 @@ bool ShapedLikeShown(Box& changed) {
     // Quad by quad: a batch may hold many, most of them unchanged.
     for (std::size_t q = a.first; q + 4 <= a.first + a.count; q += 4)
       if (std::memcmp(&FrameVerts[q], &ShownVerts[q], 4 * sizeof(SDL_Vertex)) != 0) {
-        changed.Add(FrameVerts, q, 4);
-        changed.Add(ShownVerts, q, 4);
+        changed.Add(&FrameVerts[q], 4);
+        changed.Add(&ShownVerts[q], 4);
       }
   }
   return true;
@@ -225,6 +244,14 @@ bool ShapedLikeShown(Box& changed) {
 bool SmallChange(const Box& changed) {
   return !changed.Empty() && VirtW > 0 && VirtH > 0 &&
          (changed.x1 - changed.x0) * (changed.y1 - changed.y0) <= VirtW * VirtH / 4.0f;
+}
+
+// The rectangle to draw again for a changed box: two units more each way,
+// as filtered pictures reach a little past their corners.
+SDL_Rect ClipOf(const Box& changed) {
+  int x0 = static_cast<int>(std::floor(changed.x0)) - 2, y0 = static_cast<int>(std::floor(changed.y0)) - 2;
+  int x1 = static_cast<int>(std::ceil(changed.x1)) + 2, y1 = static_cast<int>(std::ceil(changed.y1)) + 2;
+  return SDL_Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
 // No batch being gathered: the next quad starts one.
@@ -262,20 +289,38 @@ bool DrawInPart(const Box& changed) {
     return false;
   }
   SDL_RenderSetScale(Ren, static_cast<float>(w) / VirtW, static_cast<float>(h) / VirtH);
-  bool inPart = ScreenKept;
-  if (inPart) {
-    // Two units more each way: filtered pictures reach a little past their
-    // corners.
-    int x0 = static_cast<int>(std::floor(changed.x0)) - 2, y0 = static_cast<int>(std::floor(changed.y0)) - 2;
-    int x1 = static_cast<int>(std::ceil(changed.x1)) + 2, y1 = static_cast<int>(std::ceil(changed.y1)) + 2;
-    SDL_Rect clip{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderSetClipRect(Ren, &clip);
-  }
-  SendCommands(inPart);
+  SDL_Rect clip = ClipOf(changed);
+  if (ScreenKept) SDL_RenderSetClipRect(Ren, &clip);
+  SendCommands(ScreenKept ? &clip : nullptr);
   SDL_RenderSetClipRect(Ren, nullptr);
   SDL_SetRenderTarget(Ren, nullptr);
   SDL_RenderCopy(Ren, Screen, nullptr, nullptr);
   ScreenKept = true;
+  return true;
+}
+
+// Draws the frame on the back buffer within the changed box alone and has
+// the back end put that box on screen; the rest of the screen stays as it
+// is, whatever the back buffer holds outside the box. False when the back
+// end cannot show part of the screen.
+bool ShowInPart(const Box& changed) {
+  int w = 0, h = 0;
+  if (!ShowPart || DrawingInto || VirtW <= 0 || VirtH <= 0 || SDL_GetRendererOutputSize(Ren, &w, &h) != 0 || w <= 0 ||
+      h <= 0)
+    return false;
+  SDL_Rect clip = ClipOf(changed);
+  SDL_RenderSetClipRect(Ren, &clip);
+  SendCommands(&clip);
+  SDL_RenderSetClipRect(Ren, nullptr);
+  SDL_RenderFlush(Ren);
+  // In output pixels, every one the rectangle touches.
+  int x0 = std::max(0, static_cast<int>(std::floor(static_cast<double>(clip.x) * w / VirtW)));
+  int y0 = std::max(0, static_cast<int>(std::floor(static_cast<double>(clip.y) * h / VirtH)));
+  int x1 = std::min(w, static_cast<int>(std::ceil(static_cast<double>(clip.x + clip.w) * w / VirtW)));
+  int y1 = std::min(h, static_cast<int>(std::ceil(static_cast<double>(clip.y + clip.h) * h / VirtH)));
+  if (x1 > x0 && y1 > y0) ShowPart(x0, y0, x1 - x0, y1 - y0);
+  // The kept picture did not see this change.
+  ScreenKept = false;
   return true;
 }
 
@@ -350,18 +395,24 @@ void FlushPending() {
   if (Submitted < FrameCommands.size()) FlushBatch();
 }
 
-// The frame is complete: true when it must be shown, false when it is the
-// frame on screen again and has been dropped.
-bool CompleteFrame() {
+// The frame is complete: to be presented, the frame on screen again and
+// dropped, or shown in part already.
+render2d::Finish CompleteFrame() {
   CloseBatch();
   Box changed;
   bool shaped = RepeatsSkipped && FrameCommands.size() == ShownCommands.size() && ShapedLikeShown(changed);
   bool repeat = shaped && changed.Empty();
-  if (!repeat && Ren && !(shaped && SmallChange(changed) && DrawInPart(changed))) {
-    // Drawn on the back buffer itself, or some of it was already: the kept
-    // picture is out of date.
-    SendCommands();
-    ScreenKept = false;
+  bool small = shaped && !repeat && SmallChange(changed);
+  render2d::Finish how = repeat ? render2d::Finish::Repeat : render2d::Finish::Present;
+  if (!repeat && Ren) {
+    if (small && ShowInPart(changed)) {
+      how = render2d::Finish::ShownInPart;
+    } else if (!(small && DrawInPart(changed))) {
+      // Drawn on the back buffer itself, or some of it was already: the kept
+      // picture is out of date.
+      SendCommands();
+      ScreenKept = false;
+    }
   }
   if (!repeat) {
     FrameCommands.swap(ShownCommands);
@@ -372,7 +423,7 @@ bool CompleteFrame() {
   FrameVerts.clear();
   BatchStart = 0;
   Submitted = 0;
-  return !repeat;
+  return how;
 }
 
 bool Invisible() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/shared/render2d.h"
 
 namespace r2d {
 
@@ -20,6 +21,8 @@ extern bool SoftwareRenderer;
 // glFlush sets them going.
 using GlFlushFn = void (*)();
 extern GlFlushFn GlFlush;
+// The back end's way to show part of the back buffer, or null.
+extern render2d::ShowPartFn ShowPart;
 extern int VirtW, VirtH;
 extern int ColR, ColG, ColB;
 extern float Alpha;
@@ -85,7 +88,7 @@ void FlushBatch();
 void FlushPending();
 // The frame is complete: true when it must be shown, false when it repeated
 // the frame on screen and was dropped.
-bool CompleteFrame();
+render2d::Finish CompleteFrame();
 // Whether a draw now could not change a pixel and may be left out.
 bool Invisible();
 // Queues one quad: the rectangle (ox, oy, w, h) around the pivot (x, y),

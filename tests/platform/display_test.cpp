@@ -62,10 +62,9 @@ TEST_F(RepeatedFrames, ARepeatIsLeftOutAndAChangeIsShown) {
   EXPECT_EQ(headless::RepeatedFrames(), repeated + 1);
 }
 
-// A frame that changes a small part of the one on screen is drawn again in
-// that part only: what moved away must go, and a kept picture that a larger
-// change made out of date must not show through.
-TEST_F(RepeatedFrames, ASmallChangeIsDrawnInPartAndTheRestStays) {
+// A white square moves over a background that changes once; a reader
+// checks the square, the place it left and two far corners of the screen.
+void MoveSquare(std::uint32_t (*read)(float, float)) {
   struct Step {
     const char* what;
     int background;  // colour of the whole screen
@@ -74,25 +73,47 @@ TEST_F(RepeatedFrames, ASmallChangeIsDrawnInPartAndTheRestStays) {
   const Step steps[] = {
       {"first", 0xC00000, 10, 10},        {"moved, picture kept from now", 0xC00000, 100, 100},
       {"moved in part", 0xC00000, 200, 50}, {"background changed", 0x0000C0, 200, 50},
-      {"moved after it", 0x0000C0, 300, 300},
+      {"moved after it", 0x0000C0, 250, 150},
   };
+  float w = static_cast<float>(plat::VirtualWidth()), h = static_cast<float>(plat::VirtualHeight());
   int lastX = -1, lastY = -1;
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
     plat::Cls();
     plat::SetColour(s.background >> 16, (s.background >> 8) & 0xFF, s.background & 0xFF);
-    plat::DrawRect(0, 0, 640, 480);
+    plat::DrawRect(0, 0, w, h);
     plat::SetColour(255, 255, 255);
     plat::DrawRect(static_cast<float>(s.x), static_cast<float>(s.y), 20, 20);
     plat::FlushDrawing();
     plat::Flip(false);
-    EXPECT_EQ(At(s.x + 10.5f, s.y + 10.5f), 0xFFFFFFu);
-    if (lastX >= 0 && (lastX != s.x || lastY != s.y))
-      EXPECT_EQ(At(lastX + 10.5f, lastY + 10.5f), static_cast<unsigned>(s.background));
-    EXPECT_EQ(At(600.5f, 20.5f), static_cast<unsigned>(s.background));
-    EXPECT_EQ(At(20.5f, 460.5f), static_cast<unsigned>(s.background));
+    EXPECT_EQ(read(s.x + 10.5f, s.y + 10.5f), 0xFFFFFFu);
+    if (lastX >= 0 && (lastX != s.x || lastY != s.y)) {
+      EXPECT_EQ(read(lastX + 10.5f, lastY + 10.5f), static_cast<unsigned>(s.background));
+    }
+    EXPECT_EQ(read(w - 39.5f, 20.5f), static_cast<unsigned>(s.background));
+    EXPECT_EQ(read(20.5f, h - 19.5f), static_cast<unsigned>(s.background));
     lastX = s.x;
     lastY = s.y;
+  }
+}
+
+// A frame that changes a small part of the one on screen is drawn again in
+// that part only: what moved away must go, and a kept picture that a larger
+// change made out of date must not show through.
+TEST_F(RepeatedFrames, ASmallChangeIsDrawnInPartAndTheRestStays) { MoveSquare(At); }
+
+// Where the back end can put part of the back buffer on screen, the three
+// small changes go there alone, drawn whole within their part: the back
+// buffer may hold anything outside it. At half the virtual size too, where
+// the part's pixels are found by scaling.
+TEST_F(RepeatedFrames, AFrameShownInPartLeavesTheRestOfTheScreenAsItWas) {
+  headless::ShowFramesInPart();
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE(scale);
+    plat::SetVirtualResolution(640 / scale, 480 / scale);
+    int parts = headless::PartsShown();
+    MoveSquare(headless::ShownPixelAt);
+    EXPECT_EQ(headless::PartsShown(), parts + 3);
   }
 }
 
