@@ -55,9 +55,17 @@ void ShowPartOfBackBuffer(int x, int y, int w, int h) {
   if (display && drawable) GlxCopySubBuffer(display, drawable, x, oh - (y + h), w, h);
 }
 
-// Null unless the renderer draws through GLX and the extension is there: a
-// name found by address alone may not work.
+// SDL's software renderer draws on the window's own surface, which keeps
+// what is not drawn again; part of it can be sent to the window alone.
+void ShowPartOfSurface(int x, int y, int w, int h) {
+  SDL_Rect r{x, y, w, h};
+  if (Win) SDL_UpdateWindowSurfaceRects(Win, &r, 1);
+}
+
+// For GLX, null unless the extension is there: a name found by address
+// alone may not work.
 render2d::ShowPartFn FindShowPart() {
+  if (RendererUsed == "software") return ShowPartOfSurface;
   if (RendererUsed != "opengl" && RendererUsed != "opengles2") return nullptr;
   GlxCurrentDisplay = GlxFunction<GlxCurrentDisplayFn>("glXGetCurrentDisplay");
   GlxCurrentDrawable = GlxFunction<GlxCurrentDrawableFn>("glXGetCurrentDrawable");
