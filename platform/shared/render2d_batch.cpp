@@ -147,13 +147,14 @@ void CopyQuads(SDL_Texture* tex, const SDL_Vertex* v, std::size_t count) {
 struct Box {
   float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
   bool Empty() const { return x1 < x0; }
+  void Add(const SDL_FPoint& p) {
+    x0 = std::fmin(x0, p.x);
+    y0 = std::fmin(y0, p.y);
+    x1 = std::fmax(x1, p.x);
+    y1 = std::fmax(y1, p.y);
+  }
   void Add(const SDL_Vertex* v, std::size_t count) {
-    for (std::size_t i = 0; i < count; i++) {
-      x0 = std::fmin(x0, v[i].position.x);
-      y0 = std::fmin(y0, v[i].position.y);
-      x1 = std::fmax(x1, v[i].position.x);
-      y1 = std::fmax(y1, v[i].position.y);
-    }
+    for (std::size_t i = 0; i < count; i++) Add(v[i].position);
   }
   bool Meets(const SDL_Rect& r) const { return x1 >= r.x && y1 >= r.y && x0 <= r.x + r.w && y0 <= r.y + r.h; }
 };
@@ -170,9 +171,10 @@ void QuadsWithin(const SDL_Rect& r, const SDL_Vertex* v, std::size_t count) {
 }
 
 // Hands the frame's commands not yet sent over to SDL; with a clip
-// rectangle, only what reaches into it. SDL's clearing ignores the clip
-// rectangle, so a frame redrawn in part clears by filling.
+// rectangle, only what reaches into it, clipped to it. SDL's clearing
+// ignores the clip rectangle, so a frame redrawn in part clears by filling.
 void SendCommands(const SDL_Rect* clip = nullptr) {
+  if (clip) SDL_RenderSetClipRect(Ren, clip);
   for (; Submitted < FrameCommands.size(); Submitted++) {
     const Command& c = FrameCommands[Submitted];
     if (c.clear) {
@@ -210,6 +212,7 @@ void SendCommands(const SDL_Rect* clip = nullptr) {
     if (quads > 0)
       SDL_RenderGeometry(Ren, c.tex, v, static_cast<int>(count), Indices.data(), static_cast<int>(quads * 6));
   }
+  if (clip) SDL_RenderSetClipRect(Ren, nullptr);
 }
 
 // The picture on screen, kept in a texture when it was drawn there: a frame
@@ -290,9 +293,7 @@ bool DrawInPart(const Box& changed) {
   }
   SDL_RenderSetScale(Ren, static_cast<float>(w) / VirtW, static_cast<float>(h) / VirtH);
   SDL_Rect clip = ClipOf(changed);
-  if (ScreenKept) SDL_RenderSetClipRect(Ren, &clip);
   SendCommands(ScreenKept ? &clip : nullptr);
-  SDL_RenderSetClipRect(Ren, nullptr);
   SDL_SetRenderTarget(Ren, nullptr);
   SDL_RenderCopy(Ren, Screen, nullptr, nullptr);
   ScreenKept = true;
@@ -309,9 +310,7 @@ bool ShowInPart(const Box& changed) {
       h <= 0)
     return false;
   SDL_Rect clip = ClipOf(changed);
-  SDL_RenderSetClipRect(Ren, &clip);
   SendCommands(&clip);
-  SDL_RenderSetClipRect(Ren, nullptr);
   SDL_RenderFlush(Ren);
   // In output pixels, every one the rectangle touches.
   int x0 = std::max(0, static_cast<int>(std::floor(static_cast<double>(clip.x) * w / VirtW)));
@@ -402,7 +401,7 @@ render2d::Finish CompleteFrame() {
   Box changed;
   bool shaped = RepeatsSkipped && FrameCommands.size() == ShownCommands.size() && ShapedLikeShown(changed);
   bool repeat = shaped && changed.Empty();
-  bool small = shaped && !repeat && SmallChange(changed);
+  bool small = shaped && SmallChange(changed);
   render2d::Finish how = repeat ? render2d::Finish::Repeat : render2d::Finish::Present;
   if (!repeat && Ren) {
     if (small && ShowInPart(changed)) {
@@ -430,14 +429,30 @@ bool Invisible() {
   return SkipInvisible && Alpha <= 0.0f && (Blend == plat::BlendAlpha || Blend == plat::BlendLight);
 }
 
+namespace {
+
+// The corners of the rectangle (ox, oy, w, h) around the pivot (x, y),
+// scaled and turned about the pivot: top left, top right, bottom right,
+// bottom left before turning.
+void TurnedCorners(float x, float y, float ox, float oy, float w, float h, SDL_FPoint out[4]) {
+  const float xs[4] = {ox, ox + w, ox + w, ox};
+  const float ys[4] = {oy, oy, oy + h, oy + h};
+  for (int i = 0; i < 4; i++) {
+    float px = xs[i] * ScaleX, py = ys[i] * ScaleY;
+    out[i] = SDL_FPoint{x + px * RotCos - py * RotSin, y + px * RotSin + py * RotCos};
+  }
+}
+
+}  // namespace
+
 // Queues one quad: the rectangle (ox, oy, w, h) around the pivot (x, y),
 // scaled and turned about the pivot, with texture coordinates u0..u1, v0..v1.
 void Quad(SDL_Texture* tex, float x, float y, float ox, float oy, float w, float h, float u0, float v0,
           float u1, float v1, bool asTriangles) {
   if (!Ren) return;
   bool opaque = Alpha >= 1.0f;
-  if (tex != BatchTex || Blend != BatchBlend || (BatchTexOpaque && opaque != BatchOpaque) || asTriangles != BatchTriangles ||
-      FrameVerts.size() - BatchStart >= MaxBatchQuads * 4) {
+  if (tex != BatchTex || Blend != BatchBlend || (BatchTexOpaque && opaque != BatchOpaque) ||
+      asTriangles != BatchTriangles || FrameVerts.size() - BatchStart >= MaxBatchQuads * 4) {
     CloseBatch();
     BatchTex = tex;
     BatchBlend = Blend;
@@ -450,39 +465,22 @@ void Quad(SDL_Texture* tex, float x, float y, float ox, float oy, float w, float
   // as it was.
   Uint8 a = Blend == plat::BlendShade ? 255 : static_cast<Uint8>(std::lround(Alpha * 255.0f));
   SDL_Color c{static_cast<Uint8>(ColR), static_cast<Uint8>(ColG), static_cast<Uint8>(ColB), a};
-  const float xs[4] = {ox, ox + w, ox + w, ox};
-  const float ys[4] = {oy, oy, oy + h, oy + h};
+  SDL_FPoint corners[4];
+  TurnedCorners(x, y, ox, oy, w, h, corners);
   const float us[4] = {u0, u1, u1, u0};
   const float vs[4] = {v0, v0, v1, v1};
-  for (int i = 0; i < 4; i++) {
-    float px = xs[i] * ScaleX, py = ys[i] * ScaleY;
-    SDL_Vertex v;
-    v.position.x = x + px * RotCos - py * RotSin;
-    v.position.y = y + px * RotSin + py * RotCos;
-    v.color = c;
-    v.tex_coord.x = us[i];
-    v.tex_coord.y = vs[i];
-    FrameVerts.push_back(v);
-  }
+  for (int i = 0; i < 4; i++) FrameVerts.push_back(SDL_Vertex{corners[i], c, SDL_FPoint{us[i], vs[i]}});
 }
 
 // Whether any corner box of the turned rectangle can touch the virtual
 // screen.
 bool PieceOnScreen(float x, float y, float ox, float oy, float w, float h) {
-  float vw = static_cast<float>(VirtW), vh = static_cast<float>(VirtH);
-  if (vw <= 0 || vh <= 0) return true;
-  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-  const float xs[4] = {ox, ox + w, ox + w, ox};
-  const float ys[4] = {oy, oy, oy + h, oy + h};
-  for (int i = 0; i < 4; i++) {
-    float px = xs[i] * ScaleX, py = ys[i] * ScaleY;
-    float cx = x + px * RotCos - py * RotSin, cy = y + px * RotSin + py * RotCos;
-    minX = cx < minX ? cx : minX;
-    maxX = cx > maxX ? cx : maxX;
-    minY = cy < minY ? cy : minY;
-    maxY = cy > maxY ? cy : maxY;
-  }
-  return maxX >= -1 && maxY >= -1 && minX <= vw + 1 && minY <= vh + 1;
+  if (VirtW <= 0 || VirtH <= 0) return true;
+  SDL_FPoint corners[4];
+  TurnedCorners(x, y, ox, oy, w, h, corners);
+  Box b;
+  for (const SDL_FPoint& p : corners) b.Add(p);
+  return b.Meets(SDL_Rect{-1, -1, VirtW + 2, VirtH + 2});
 }
 
 }  // namespace r2d

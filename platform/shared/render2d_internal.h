@@ -86,8 +86,8 @@ void CloseBatch();
 void FlushBatch();
 // What is drawn and not yet sent goes to SDL, before pixels are read.
 void FlushPending();
-// The frame is complete: true when it must be shown, false when it repeated
-// the frame on screen and was dropped.
+// The frame is complete: to be presented, the frame on screen again and
+// dropped, or shown in part already.
 render2d::Finish CompleteFrame();
 // Whether a draw now could not change a pixel and may be left out.
 bool Invisible();
