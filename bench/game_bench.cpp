@@ -26,12 +26,12 @@
 #include <string>
 #include <vector>
 
+#include "config/setup_file.h"
 #include "core/assets.h"
 #include "core/display_state.h"
 #include "core/game_folder.h"
 #include "core/shared_tables.h"
 #include "core/title_line.h"
-#include "config/setup_file.h"
 #include "game/demo.h"
 #include "game/game_loop.h"
 #include "platform/display.h"
@@ -79,9 +79,9 @@ void Report() {
   double median = Quantile(FrameCpu, 0.5), p99 = Quantile(FrameCpu, 0.99), max = Quantile(FrameCpu, 1);
   std::printf("%-10s %s%s %5zu frames  CPU per frame median %6.2f ms (%4.1f%% of %.1f ms)  p99 %6.2f ms (%5.1f%%)  "
               "max %6.2f ms  frame interval median %5.2f ms, p99 %5.2f ms, max %5.2f ms  dropped %d\n",
-              Renderer.c_str(), PauseMode ? "pause menu" : "game", FrameSkipOn ? ", frame skip" : "", FrameCpu.size(), median, 100 * median / BudgetMs,
-              BudgetMs, p99, 100 * p99 / BudgetMs, max, Quantile(FrameWall, 0.5), Quantile(FrameWall, 0.99),
-              Quantile(FrameWall, 1), dropped);
+              Renderer.c_str(), PauseMode ? "pause menu" : "game", FrameSkipOn ? ", frame skip" : "", FrameCpu.size(),
+              median, 100 * median / BudgetMs, BudgetMs, p99, 100 * p99 / BudgetMs, max, Quantile(FrameWall, 0.5),
+              Quantile(FrameWall, 0.99), Quantile(FrameWall, 1), dropped);
   std::fflush(stdout);
 }
 

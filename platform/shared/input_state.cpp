@@ -179,8 +179,10 @@ void InputTypeChar(int byte) {
 
 void InputMouseButton(int button, bool down, bool atOnce) {
   if (!ValidButton(button)) return;
-  if (down) Press(Input.mouseDown[button], Input.mouseHits[button], Input.mousePressPoll[button], Input.mouseUpDue[button]);
-  else Release(Input.mouseDown[button], Input.mousePressPoll[button], Input.mouseUpDue[button], atOnce);
+  if (down)
+    Press(Input.mouseDown[button], Input.mouseHits[button], Input.mousePressPoll[button], Input.mouseUpDue[button]);
+  else
+    Release(Input.mouseDown[button], Input.mousePressPoll[button], Input.mouseUpDue[button], atOnce);
 }
 
 bool KeyDown(int code) { return ValidKey(code) && Input.keyDown[code]; }

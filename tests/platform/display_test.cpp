@@ -171,10 +171,6 @@ TEST_F(RepeatedFrames, TextWithNewGlyphsIsShown) {
   EXPECT_GT(lit(), thin);
 }
 
-}  // namespace
-
-namespace {
-
 // Images go to some renderers as turned copies made from each quad's
 // corners; mirrored and turned images must land as drawn: the middle of
 // every texel is where scale and turn about the handle put it.
@@ -214,10 +210,6 @@ TEST(ImageTransforms, MirroredAndTurnedImagesLandWhereDrawn) {
   }
   plat::CloseDisplay();
 }
-
-}  // namespace
-
-namespace {
 
 // A big turned picture goes to some renderers as pieces, those on screen
 // only: every texel must still land where the whole picture puts it.
