@@ -142,8 +142,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The fonts and icons come from the tree's common folder, the game's own
-  // files from the game folder.
-  plat::SetDataTree(std::string(GAME_BENCH_FILES) + "/", "", false);
+  // files from the game folder. The tree is treated as shipped, so what the
+  // game writes goes to the bench's own folder in the build tree.
+  plat::SetDataTree(std::string(GAME_BENCH_FILES) + "/", GAME_BENCH_WRITES, true);
   plat::ChangeDir(std::string(GAME_BENCH_FILES) + "/" + GameFolder());
   if (!plat::OpenDisplay(width, height, 0, 60, backend)) {
     std::fprintf(stderr, "game_bench: no display: %s\n", plat::DisplayError().c_str());
