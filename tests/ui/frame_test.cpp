@@ -148,10 +148,10 @@ TEST_F(FrameTest, MemoryFiguresAreGatheredOnlyWithTheOverlayOn) {
 }
 
 TEST_F(FrameTest, FrameSkipPresentsEveryOtherFrame) {
-  Settings[7] = 1;
+  Settings[setting::FrameSkip] = 1;
   for (int i = 0; i < 6; i++) EndFrame(0);
   EXPECT_EQ(headless::Frame(), 3);
-  Settings[7] = 0;
+  Settings[setting::FrameSkip] = 0;
   for (int i = 0; i < 4; i++) EndFrame(0);
   EXPECT_EQ(headless::Frame(), 7);
 }
@@ -161,7 +161,7 @@ TEST_F(FrameTest, FrameSkipPresentsEveryOtherFrame) {
 // repeating and left out, while a frame drawn without clearing keeps it.
 TEST_F(FrameTest, FrameSkipRendersNothingOfASkippedFrame) {
   OverlayOn = 0;
-  Settings[7] = 1;
+  Settings[setting::FrameSkip] = 1;
   for (int i = 0; i < 8; i++) WhiteFrame();
   EXPECT_EQ(headless::Frame(), 4);
   EXPECT_EQ(headless::RepeatedFrames(), 3);
