@@ -28,16 +28,25 @@ plat::ImageId Picture(const std::string& name, std::uint32_t colour) {
   return plat::LoadImage(name, 0);
 }
 
-class RepeatedFrames : public ::testing::Test {
+// A 640x480 display drawn at its own size.
+class ImageTransforms : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(plat::OpenDisplay(640, 480, 0, 60, 0));
     plat::SetVirtualResolution(640, 480);
-    plat::Cls();
-    plat::Flip(false);
   }
   void TearDown() override { plat::CloseDisplay(); }
   Sandbox sb;
+};
+
+// The same, with a black frame on screen.
+class RepeatedFrames : public ImageTransforms {
+ protected:
+  void SetUp() override {
+    ImageTransforms::SetUp();
+    plat::Cls();
+    plat::Flip(false);
+  }
 };
 
 TEST_F(RepeatedFrames, ARepeatIsLeftOutAndAChangeIsShown) {
@@ -174,10 +183,7 @@ TEST_F(RepeatedFrames, TextWithNewGlyphsIsShown) {
 // Images go to some renderers as turned copies made from each quad's
 // corners; mirrored and turned images must land as drawn: the middle of
 // every texel is where scale and turn about the handle put it.
-TEST(ImageTransforms, MirroredAndTurnedImagesLandWhereDrawn) {
-  Sandbox sb;
-  ASSERT_TRUE(plat::OpenDisplay(640, 480, 0, 60, 0));
-  plat::SetVirtualResolution(640, 480);
+TEST_F(ImageTransforms, MirroredAndTurnedImagesLandWhereDrawn) {
   // 16x16 in four colours, one per quarter.
   constexpr std::uint32_t Quarter[4] = {0x0000C0, 0x00C000, 0xC00000, 0xC0C000};
   std::vector<std::uint32_t> px(16 * 16);
@@ -208,15 +214,11 @@ TEST(ImageTransforms, MirroredAndTurnedImagesLandWhereDrawn) {
       }
     EXPECT_EQ(wrong, 0);
   }
-  plat::CloseDisplay();
 }
 
 // A big turned picture goes to some renderers as pieces, those on screen
 // only: every texel must still land where the whole picture puts it.
-TEST(ImageTransforms, ABigTurnedPictureLandsWhole) {
-  Sandbox sb;
-  ASSERT_TRUE(plat::OpenDisplay(640, 480, 0, 60, 0));
-  plat::SetVirtualResolution(640, 480);
+TEST_F(ImageTransforms, ABigTurnedPictureLandsWhole) {
   // 512x384 with a colour per 32-texel square, so a piece out of place
   // shows.
   constexpr int Wd = 512, Ht = 384, Sq = 32;
@@ -248,16 +250,12 @@ TEST(ImageTransforms, ABigTurnedPictureLandsWhole) {
     }
   EXPECT_GT(seen, 100);
   EXPECT_EQ(wrong, 0);
-  plat::CloseDisplay();
 }
 
 // Opaque pictures drawn at full alpha are copied rather than blended; what
 // lies outside a turned picture, under its clear pixels, or under a picture
 // drawn see-through must still show.
-TEST(ImageTransforms, OnlyTheOpaquePixelsOfAPictureCover) {
-  Sandbox sb;
-  ASSERT_TRUE(plat::OpenDisplay(640, 480, 0, 60, 0));
-  plat::SetVirtualResolution(640, 480);
+TEST_F(ImageTransforms, OnlyTheOpaquePixelsOfAPictureCover) {
   plat::ImageId opaque = Picture("opaque.png", 0x0000FF);
   std::vector<std::uint32_t> px(16 * 16, 0xFF0000FFu);
   px[0] = 0;
@@ -305,7 +303,6 @@ TEST(ImageTransforms, OnlyTheOpaquePixelsOfAPictureCover) {
   plat::SetRotation(0);
   plat::SetScale(1, 1);
   plat::SetAlpha(1.0f);
-  plat::CloseDisplay();
 }
 
 }  // namespace
