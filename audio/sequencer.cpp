@@ -4,7 +4,7 @@
 #include "audio/sfx.h"
 #include "audio/song.h"
 #include "config/setup_file.h"
-#include "core/clock.h"
+#include "base/clock.h"
 #include "platform/audio.h"
 #include "platform/random.h"
 

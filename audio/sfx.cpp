@@ -1,7 +1,7 @@
 #include "audio/sfx.h"
 
 #include "config/setup_file.h"
-#include "core/numbers.h"
+#include "base/numbers.h"
 
 plat::ChannelId ChannelSlots[260];
 float SlotVolumes[260];

@@ -1,6 +1,6 @@
 #include "audio/song.h"
 
-#include "core/text.h"
+#include "base/text.h"
 #include "platform/files.h"
 #include "platform/random.h"
 

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "core/display_setup.h"
+#include "ui/display_setup.h"
 #include "platform/display.h"
 #include "platform/process.h"
 #include "platform/random.h"

@@ -27,11 +27,11 @@
 #include <vector>
 
 #include "config/setup_file.h"
-#include "core/assets.h"
-#include "core/display_state.h"
-#include "core/game_folder.h"
-#include "core/shared_tables.h"
-#include "core/title_line.h"
+#include "ui/assets.h"
+#include "base/display_state.h"
+#include "base/game_folder.h"
+#include "app/shared_tables.h"
+#include "base/title_line.h"
 #include "game/demo.h"
 #include "game/game_loop.h"
 #include "platform/display.h"

@@ -24,7 +24,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/build_info.h"
+#include "base/build_info.h"
 #include "scores/records.h"
 #include "scores/scramble.h"
 #include "server/http_server.h"

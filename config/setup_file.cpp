@@ -3,11 +3,11 @@
 #include <cstdlib>
 
 #include "config/controls.h"
-#include "core/data_folders.h"
-#include "core/game_folder.h"
-#include "core/log.h"
-#include "core/numbers.h"
-#include "core/text.h"
+#include "base/data_folders.h"
+#include "base/game_folder.h"
+#include "base/log.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 

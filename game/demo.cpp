@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "config/controls.h"
-#include "core/text.h"
+#include "base/text.h"
 #include "game/level.h"
 #include "platform/files.h"
 #include "platform/input_script.h"

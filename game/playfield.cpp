@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "core/assets.h"
-#include "core/display_state.h"
+#include "ui/assets.h"
+#include "base/display_state.h"
 #include "game/game_state.h"
 #include "game/level.h"
 #include "platform/random.h"

@@ -1,14 +1,14 @@
 #include "online/score_requests.h"
 
 #include "audio/sfx.h"
-#include "core/build_info.h"
-#include "core/log.h"
-#include "core/text.h"
+#include "base/build_info.h"
+#include "base/log.h"
+#include "base/text.h"
 #include "online/http.h"
 #include "platform/clock.h"
 #include "platform/process.h"
 #include "scores/score_file.h"
-#include "scores/score_table.h"
+#include "ui/score_table.h"
 #include "scores/scramble.h"
 
 #ifndef ZORVEL_SERVER_HOST

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "platform/clock.h"
 
 namespace {

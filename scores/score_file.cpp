@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "core/build_info.h"
-#include "core/data_folders.h"
-#include "core/log.h"
-#include "core/numbers.h"
-#include "core/text.h"
+#include "base/build_info.h"
+#include "base/data_folders.h"
+#include "base/log.h"
+#include "base/numbers.h"
+#include "base/text.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "scores/scramble.h"

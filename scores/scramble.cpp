@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "core/build_info.h"
-#include "core/text.h"
+#include "base/build_info.h"
+#include "base/text.h"
 
 std::string DefaultKey;
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/build_info.h"
-#include "core/text.h"
+#include "base/build_info.h"
+#include "base/text.h"
 #include "scores/scramble.h"
 
 namespace server {

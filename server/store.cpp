@@ -5,7 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "core/text.h"
+#include "base/text.h"
 
 namespace server {
 

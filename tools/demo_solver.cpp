@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "config/controls.h"
-#include "core/shared_tables.h"
+#include "app/shared_tables.h"
 #include "game/demo.h"
 #include "game/game_loop.h"
 #include "game/level.h"

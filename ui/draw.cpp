@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "config/setup_file.h"
-#include "core/display_state.h"
+#include "base/display_state.h"
 #include "ui/frame_state.h"
 
 float BackdropColour[3];

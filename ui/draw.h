@@ -4,7 +4,7 @@
 // sprite budgets, the striped backdrop and the pointer hit tests.
 #include <string>
 
-#include "core/numbers.h"
+#include "base/numbers.h"
 #include "platform/display.h"
 
 // The backdrop's tint and the tint it eases towards (red, green, blue 0..1).

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "config/setup_file.h"
-#include "core/assets.h"
-#include "core/display_state.h"
-#include "core/log.h"
+#include "ui/assets.h"
+#include "base/display_state.h"
+#include "base/log.h"
 #include "platform/display.h"
 #include "platform/random.h"
 #include "ui/draw.h"

@@ -5,8 +5,8 @@
 
 #include "audio/sequencer.h"
 #include "config/setup_file.h"
-#include "core/assets.h"
-#include "core/clock.h"
+#include "ui/assets.h"
+#include "base/clock.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/input.h"

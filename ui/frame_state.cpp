@@ -1,6 +1,6 @@
 #include "ui/frame_state.h"
 
-#include "core/clock.h"
+#include "base/clock.h"
 #include "platform/input.h"
 #include "platform/keys.h"
 

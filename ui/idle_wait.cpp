@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/clock.h"
+#include "base/clock.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "ui/exit_screen.h"

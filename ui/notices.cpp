@@ -1,7 +1,7 @@
 #include "ui/notices.h"
 
-#include "core/assets.h"
-#include "core/display_state.h"
+#include "ui/assets.h"
+#include "base/display_state.h"
 #include "platform/display.h"
 #include "ui/draw.h"
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/assets.h"
+#include "ui/assets.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/keys.h"

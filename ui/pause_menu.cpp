@@ -4,10 +4,10 @@
 #include <numbers>
 
 #include "config/controls.h"
-#include "core/assets.h"
-#include "core/clock.h"
-#include "core/display_state.h"
-#include "core/title_line.h"
+#include "ui/assets.h"
+#include "base/clock.h"
+#include "base/display_state.h"
+#include "base/title_line.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/keys.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "core/assets.h"
+#include "ui/assets.h"
 #include "ui/draw.h"
 
 std::list<ore> PopupList;

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/assets.h"
-#include "core/build_info.h"
-#include "core/display_state.h"
-#include "core/log.h"
+#include "ui/assets.h"
+#include "base/build_info.h"
+#include "base/display_state.h"
+#include "base/log.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/files.h"

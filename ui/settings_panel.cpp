@@ -4,9 +4,9 @@
 
 #include "config/controls.h"
 #include "config/setup_file.h"
-#include "core/assets.h"
-#include "core/display_setup.h"
-#include "core/display_state.h"
+#include "ui/assets.h"
+#include "ui/display_setup.h"
+#include "base/display_state.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/keys.h"

@@ -2,7 +2,7 @@
 
 #include "config/controls.h"
 #include "config/setup_file.h"
-#include "core/assets.h"
+#include "ui/assets.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/keys.h"

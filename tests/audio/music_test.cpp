@@ -14,7 +14,7 @@
 #include "audio/sfx.h"
 #include "audio/song.h"
 #include "config/setup_file.h"
-#include "core/display_setup.h"
+#include "ui/display_setup.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless.h"

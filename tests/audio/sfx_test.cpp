@@ -6,7 +6,7 @@
 
 #include "audio/sfx.h"
 #include "config/setup_file.h"
-#include "core/startup.h"
+#include "app/startup.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "support/sandbox.h"

@@ -2,7 +2,7 @@
 // client hands them back, their body, and that body (or the raw bytes)
 // read as a log-in reply and as a table file.
 #include "fuzz_check.h"
-#include "core/text.h"
+#include "base/text.h"
 #include "online/http.h"
 #include "online/score_requests.h"
 #include "platform/headless.h"

@@ -5,7 +5,7 @@
 // it again gives the same account and records in the same order.
 #include <vector>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "fuzz_check.h"
 #include "scores/score_file.h"
 #include "scores/scramble.h"

@@ -4,8 +4,8 @@
 // Every reply must be one the game can read.
 #include <memory>
 
-#include "core/build_info.h"
-#include "core/text.h"
+#include "base/build_info.h"
+#include "base/text.h"
 #include "fuzz_check.h"
 #include "scores/records.h"
 #include "scores/scramble.h"

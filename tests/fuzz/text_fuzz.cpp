@@ -3,7 +3,7 @@
 #include <iterator>
 #include <vector>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "fuzz_check.h"
 #include "scores/score_file.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "config/controls.h"
-#include "core/command_line.h"
-#include "core/display_state.h"
-#include "core/game_folder.h"
+#include "app/command_line.h"
+#include "base/display_state.h"
+#include "base/game_folder.h"
 #include "game/demo.h"
 #include "game/game_loop.h"
 #include "game/level.h"

@@ -6,8 +6,8 @@
 
 #include "audio/sfx.h"
 #include "config/controls.h"
-#include "core/display_state.h"
-#include "core/game_folder.h"
+#include "base/display_state.h"
+#include "base/game_folder.h"
 #include "game/game_loop.h"
 #include "game/level.h"
 #include "game/movement.h"

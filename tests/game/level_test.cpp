@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/game_folder.h"
+#include "base/game_folder.h"
 #include "game/level.h"
 #include "platform/files.h"
 #include "support/level_fixture.h"

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "core/build_info.h"
-#include "core/text.h"
+#include "base/build_info.h"
+#include "base/text.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "scores/score_file.h"
-#include "scores/score_table.h"
+#include "ui/score_table.h"
 #include "scores/scramble.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "online/score_requests.h"
 #include "platform/headless.h"
 #include "scores/score_file.h"
-#include "scores/score_table.h"
+#include "ui/score_table.h"
 #include "scores/scramble.h"
 #include "server/server_test_support.h"
 

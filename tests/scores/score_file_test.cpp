@@ -7,8 +7,8 @@
 #include <tuple>
 #include <vector>
 
-#include "core/build_info.h"
-#include "core/text.h"
+#include "base/build_info.h"
+#include "base/text.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "scores/scramble.h"

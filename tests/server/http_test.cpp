@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/text.h"
+#include "base/text.h"
 #include "server_test_support.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "core/build_info.h"
-#include "core/text.h"
+#include "base/build_info.h"
+#include "base/text.h"
 #include "scores/scramble.h"
 #include "server_test_support.h"
 

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/build_info.h"
+#include "base/build_info.h"
 #include "scores/scramble.h"
 
 namespace servertest {

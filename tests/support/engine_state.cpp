@@ -1,5 +1,5 @@
 #include "support/engine_state.h"
 
-#include "core/shared_tables.h"
+#include "app/shared_tables.h"
 
 void ResetEngineTables() { ResetSharedTables(); }

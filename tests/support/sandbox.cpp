@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/build_info.h"
-#include "core/text.h"
+#include "base/build_info.h"
+#include "base/text.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 

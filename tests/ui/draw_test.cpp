@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "config/setup_file.h"
-#include "core/assets.h"
-#include "core/display_setup.h"
+#include "ui/assets.h"
+#include "ui/display_setup.h"
 #include "platform/display.h"
 #include "platform/headless.h"
 #include "support/engine_state.h"

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "config/setup_file.h"
-#include "core/assets.h"
-#include "core/clock.h"
-#include "core/display_setup.h"
-#include "core/game_folder.h"
-#include "core/log.h"
-#include "core/text.h"
+#include "ui/assets.h"
+#include "base/clock.h"
+#include "ui/display_setup.h"
+#include "base/game_folder.h"
+#include "base/log.h"
+#include "base/text.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless.h"

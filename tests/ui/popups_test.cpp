@@ -1,8 +1,8 @@
 // Score pop-ups rising and fading through EndFrame.
 #include <gtest/gtest.h>
 
-#include "core/display_state.h"
-#include "core/game_folder.h"
+#include "base/display_state.h"
+#include "base/game_folder.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless.h"

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "core/display_state.h"
-#include "core/game_folder.h"
+#include "base/display_state.h"
+#include "base/game_folder.h"
 #include "config/setup_file.h"
-#include "core/log.h"
+#include "base/log.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless.h"

@@ -1,0 +1,9 @@
+#include "app/command_line.h"
+#include "app/startup.h"
+
+int main(int argc, char** argv) {
+  int code = StartFromCommandLine(argc, argv);
+  if (code >= 0) return code;
+  RunProgram();
+  return 0;
+}

@@ -1,0 +1,5 @@
+#include "base/clock.h"
+
+#include "platform/clock.h"
+
+std::uint32_t NowMs() { return plat::Millisecs(); }

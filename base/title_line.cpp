@@ -1,0 +1,9 @@
+#include "base/title_line.h"
+
+#include "base/build_info.h"
+
+std::string TitleLine;
+
+std::string BuildTitleLine() {
+  return "#" + std::to_string(GameNumber) + " : " + FamilyPrefix + " " + GameTitle;
+}

@@ -1,5 +1,0 @@
-#include "core/clock.h"
-
-#include "platform/clock.h"
-
-std::uint32_t NowMs() { return plat::Millisecs(); }

@@ -1,9 +1,0 @@
-#include "core/command_line.h"
-#include "core/startup.h"
-
-int main(int argc, char** argv) {
-  int code = StartFromCommandLine(argc, argv);
-  if (code >= 0) return code;
-  RunProgram();
-  return 0;
-}
