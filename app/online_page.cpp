@@ -3,13 +3,13 @@
 #include <string>
 
 #include "audio/sfx.h"
-#include "ui/assets.h"
 #include "base/clock.h"
 #include "base/display_state.h"
 #include "online/score_requests.h"
 #include "platform/input.h"
 #include "platform/keys.h"
 #include "scores/score_file.h"
+#include "ui/assets.h"
 #include "ui/draw.h"
 #include "ui/widgets.h"
 

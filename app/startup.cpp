@@ -2,17 +2,16 @@
 
 #include <cstdint>
 
-#include "config/controls.h"
-#include "config/setup_file.h"
-#include "base/build_info.h"
-#include "base/clock.h"
-#include "base/data_folders.h"
-#include "ui/display_setup.h"
-#include "base/game_folder.h"
-#include "base/log.h"
 #include "app/run_game.h"
 #include "app/shared_tables.h"
 #include "app/title_screen.h"
+#include "base/build_info.h"
+#include "base/clock.h"
+#include "base/data_folders.h"
+#include "base/game_folder.h"
+#include "base/log.h"
+#include "config/controls.h"
+#include "config/setup_file.h"
 #include "game/game_loop.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
@@ -21,11 +20,12 @@
 #include "platform/input.h"
 #include "platform/keys.h"
 #include "platform/process.h"
-#include "ui/score_table.h"
+#include "ui/display_setup.h"
 #include "ui/draw.h"
 #include "ui/exit_screen.h"
 #include "ui/frame.h"
 #include "ui/panel_state.h"
+#include "ui/score_table.h"
 
 namespace {
 bool Entered = false;
@@ -86,12 +86,6 @@ void RunProgram() {
   // The display, the assets and the engine test.
   std::uint32_t t0 = NowMs();
   ApplyGraphicsSettings();
-  // The settings panel shows four players, the badge sheet has sixteen
-  // frames, no game runs yet, and no level has a best result.
-  PlayerSlots = 4;
-  NumBadges = 16;
-  PauseState = PauseNoGame;
-  ResetGameState();
   LogLine("Finished Loading");
   // The last loading frame stays up as a splash until 2.5 seconds after
   // the display began to open; slower loading does not wait at all.

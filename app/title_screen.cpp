@@ -1,21 +1,21 @@
 #include "app/title_screen.h"
 
+#include "app/online_page.h"
+#include "app/run_game.h"
 #include "audio/sfx.h"
-#include "config/controls.h"
-#include "config/setup_file.h"
-#include "ui/assets.h"
 #include "base/build_info.h"
 #include "base/clock.h"
 #include "base/display_state.h"
-#include "app/online_page.h"
-#include "app/run_game.h"
+#include "config/controls.h"
+#include "config/setup_file.h"
 #include "online/score_requests.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/keys.h"
 #include "scores/score_file.h"
-#include "ui/score_table.h"
+#include "ui/assets.h"
 #include "ui/draw.h"
+#include "ui/score_table.h"
 #include "ui/settings_panel.h"
 
 std::string AboutLines[100];
@@ -244,7 +244,10 @@ void TitleScreenFrame() {
   ChoosePage(l);
 
   SetDrawColour(255, 255, 255, 1.0f);
-  DrawLocalTable(l.panelX, l.panelWidth, TableMode, TableLevel, TableFlags, Page == PageHiscore ? 1 : 0);
+  // The local table is ranked on every page: its best is what the online
+  // refresh offers to the server.
+  if (Page == PageHiscore) DrawLocalTable(l.panelX, l.panelWidth, TableMode, TableLevel, TableFlags, 1);
+  else RankLocalTable(TableMode, TableLevel, TableFlags);
   if (Page == PageHiscore) {
     BackdropTarget[0] = 0.2f;
     BackdropTarget[1] = 0.0f;

@@ -3,8 +3,8 @@
 #include "audio/music.h"
 #include "audio/sfx.h"
 #include "audio/song.h"
-#include "config/setup_file.h"
 #include "base/clock.h"
+#include "config/setup_file.h"
 #include "platform/audio.h"
 #include "platform/random.h"
 

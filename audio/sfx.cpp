@@ -1,7 +1,7 @@
 #include "audio/sfx.h"
 
-#include "config/setup_file.h"
 #include "base/numbers.h"
+#include "config/setup_file.h"
 
 plat::ChannelId ChannelSlots[260];
 float SlotVolumes[260];

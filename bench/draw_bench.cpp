@@ -29,12 +29,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/display_setup.h"
 #include "platform/display.h"
 #include "platform/process.h"
 #include "platform/random.h"
 #include "platform/sdl/sdl_internal.h"
 #include "platform/shared/render2d.h"
+#include "ui/display_setup.h"
 #include "ui/draw.h"
 
 namespace {

@@ -26,18 +26,18 @@
 #include <string>
 #include <vector>
 
-#include "config/setup_file.h"
-#include "ui/assets.h"
+#include "app/shared_tables.h"
 #include "base/display_state.h"
 #include "base/game_folder.h"
-#include "app/shared_tables.h"
 #include "base/title_line.h"
+#include "config/setup_file.h"
 #include "game/demo.h"
 #include "game/game_loop.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/input_script.h"
 #include "platform/process.h"
+#include "ui/assets.h"
 #include "ui/frame.h"
 #include "ui/pause_menu.h"
 

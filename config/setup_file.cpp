@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "config/controls.h"
 #include "base/data_folders.h"
 #include "base/game_folder.h"
 #include "base/log.h"
 #include "base/numbers.h"
 #include "base/text.h"
+#include "config/controls.h"
 #include "platform/audio.h"
 #include "platform/files.h"
 

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "config/controls.h"
 #include "base/text.h"
+#include "config/controls.h"
 #include "game/level.h"
 #include "platform/files.h"
 #include "platform/input_script.h"

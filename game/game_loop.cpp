@@ -1,7 +1,6 @@
 #include "game/game_loop.h"
 
 #include "audio/sfx.h"
-#include "ui/assets.h"
 #include "base/data_folders.h"
 #include "base/display_state.h"
 #include "base/log.h"
@@ -11,11 +10,12 @@
 #include "game/playfield.h"
 #include "platform/display.h"
 #include "scores/dates.h"
-#include "ui/name_entry.h"
 #include "scores/score_file.h"
+#include "ui/assets.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
 #include "ui/idle_wait.h"
+#include "ui/name_entry.h"
 #include "ui/popups.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "ui/assets.h"
 #include "base/display_state.h"
 #include "game/game_state.h"
 #include "game/level.h"
 #include "platform/random.h"
+#include "ui/assets.h"
 #include "ui/draw.h"
 
 std::list<me> FlameList;

@@ -7,8 +7,8 @@
 #include "online/http.h"
 #include "platform/clock.h"
 #include "platform/process.h"
+#include "scores/ranking.h"
 #include "scores/score_file.h"
-#include "ui/score_table.h"
 #include "scores/scramble.h"
 
 #ifndef ZORVEL_SERVER_HOST
@@ -169,6 +169,7 @@ void RefreshStageOne() {
 void RefreshStageTwo() {
   PlaySfx(99, 0.5f, 1.0f, 0.0f);
   const std::string table = FetchTable(TableId());
+  RankLocalTable(TableMode, TableLevel, TableFlags);
   // The local best is offered at most once per refresh: when the table
   // does not exist yet, when it scores at least one fetched entry, or when
   // the table still has room. A server that let the fetch run out of time

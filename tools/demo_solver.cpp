@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "config/controls.h"
 #include "app/shared_tables.h"
+#include "config/controls.h"
 #include "game/demo.h"
 #include "game/game_loop.h"
 #include "game/level.h"

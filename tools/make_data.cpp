@@ -8,8 +8,8 @@
 
 #include "tools/data_set.h"
 #include "tools/image.h"
-#include "tools/logos.h"
 #include "tools/levels.h"
+#include "tools/logos.h"
 
 namespace {
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "config/setup_file.h"
-#include "ui/assets.h"
 #include "base/data_folders.h"
 #include "base/log.h"
+#include "config/setup_file.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "scores/score_file.h"
+#include "ui/assets.h"
 #include "ui/engine_test.h"
 #include "ui/notices.h"
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "config/setup_file.h"
 #include "base/display_state.h"
+#include "config/setup_file.h"
 #include "ui/frame_state.h"
 
 float BackdropColour[3];

@@ -5,12 +5,12 @@
 #include <iterator>
 #include <string>
 
-#include "config/setup_file.h"
-#include "ui/assets.h"
 #include "base/display_state.h"
 #include "base/log.h"
+#include "config/setup_file.h"
 #include "platform/display.h"
 #include "platform/random.h"
+#include "ui/assets.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
 #include "ui/overlay.h"

@@ -1,17 +1,17 @@
 #include "ui/exit_screen.h"
 
-#include "config/controls.h"
-#include "config/setup_file.h"
-#include "ui/assets.h"
-#include "ui/display_setup.h"
 #include "base/display_state.h"
 #include "base/log.h"
+#include "config/controls.h"
+#include "config/setup_file.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/keys.h"
 #include "platform/process.h"
 #include "scores/score_file.h"
+#include "ui/assets.h"
+#include "ui/display_setup.h"
 #include "ui/draw.h"
 
 namespace {

@@ -4,14 +4,14 @@
 #include <cstdint>
 
 #include "audio/sequencer.h"
-#include "config/setup_file.h"
-#include "ui/assets.h"
 #include "base/clock.h"
+#include "config/setup_file.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/input_script.h"
 #include "platform/keys.h"
+#include "ui/assets.h"
 #include "ui/draw.h"
 #include "ui/exit_screen.h"
 #include "ui/popups.h"

@@ -1,12 +1,12 @@
 #include "ui/name_entry.h"
 
-#include "ui/assets.h"
 #include "base/clock.h"
 #include "base/display_state.h"
 #include "platform/input.h"
 #include "platform/keys.h"
 #include "platform/random.h"
 #include "scores/score_file.h"
+#include "ui/assets.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
 #include "ui/idle_wait.h"

@@ -1,8 +1,8 @@
 #include "ui/notices.h"
 
-#include "ui/assets.h"
 #include "base/display_state.h"
 #include "platform/display.h"
+#include "ui/assets.h"
 #include "ui/draw.h"
 
 std::list<ment> NoticeList;

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/assets.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/keys.h"
 #include "platform/process.h"
+#include "ui/assets.h"
 #include "ui/draw.h"
 #include "ui/frame_state.h"
 

@@ -3,15 +3,15 @@
 #include <cmath>
 #include <numbers>
 
-#include "config/controls.h"
-#include "ui/assets.h"
 #include "base/clock.h"
 #include "base/display_state.h"
 #include "base/title_line.h"
+#include "config/controls.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/keys.h"
 #include "platform/random.h"
+#include "ui/assets.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
 #include "ui/idle_wait.h"

@@ -1,10 +1,10 @@
 #include "ui/score_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
 
-#include "ui/assets.h"
 #include "base/display_state.h"
 #include "base/text.h"
 #include "platform/display.h"
@@ -12,6 +12,7 @@
 #include "platform/keys.h"
 #include "platform/process.h"
 #include "scores/dates.h"
+#include "ui/assets.h"
 #include "ui/draw.h"
 
 Scores* TopPlaces[50];
@@ -19,11 +20,9 @@ int NumBadges = 16;
 int SelectedIndex = 0;
 int ChartScroll = 0;
 Scores* HighlightedScore = nullptr;
-std::optional<Scores> LocalBest;
 
 namespace {
 
-constexpr int Places = 25;
 // Records younger than this many games of a table are never pruned.
 constexpr int KeptRecent = 50;
 constexpr int ChartHeight = 150;
@@ -39,31 +38,10 @@ bool InTable(const Scores& s, int mode, int level, int flags) {
 }
 
 bool Ranked(const Scores* s) {
-  for (int p = 1; p <= Places; p++) {
+  for (int p = 1; p <= RankedPlaces; p++) {
     if (TopPlaces[p] == s) return true;
   }
   return false;
-}
-
-// The best 25 records of the table, equal scores in list order (the newer
-// above); returns the highest score, at least 1 so the chart can divide.
-std::int64_t Rank(ScoreList& list, int mode, int level, int flags) {
-  for (Scores*& s : TopPlaces) s = nullptr;
-  std::int64_t maxScore = 0;
-  for (Scores& s : list) {
-    if (!InTable(s, mode, level, flags)) continue;
-    if (s.Score > maxScore) maxScore = static_cast<std::int32_t>(s.Score);
-    int empty = 0, beaten = 0;
-    for (int p = Places; p >= 1; p--) {
-      if (!TopPlaces[p]) empty = p;
-      else if (TopPlaces[p]->Score < s.Score) beaten = p;
-    }
-    int place = beaten ? beaten : empty;
-    if (!place) continue;
-    for (int p = Places; p > place; p--) TopPlaces[p] = TopPlaces[p - 1];
-    TopPlaces[place] = &s;
-  }
-  return maxScore == 0 ? 1 : maxScore;
 }
 
 bool LeftDown() { return plat::MouseDown(mouse::Left); }
@@ -146,14 +124,12 @@ void Chart(ScoreList& list, int x, int w, int mode, int level, int flags, std::i
   if (MouseInRect(W - 32, bottom - ChartHeight, 62, ChartHeight) && ChartScroll > 0) ChartScroll -= ScrollStep;
 }
 
-void RankingRows(int x, int w, int mode, int show) {
+void RankingRows(int x, int w) {
   const int bottom = H - 10;
   plat::SetFont(SystemFonts[3]);
-  for (int p = 1; p <= Places; p++) {
+  for (int p = 1; p <= RankedPlaces; p++) {
     Scores* s = TopPlaces[p];
     if (!s) continue;
-    if (p == 1 && mode >= 0) LocalBest = *s;
-    if (!show) continue;
     int ry = bottom - 579 + RowHeight * (p - 1);
     if (SelectedIndex == 1000 + p && !HighlightedScore) HighlightedScore = s;
     SetDrawColour(255, 255, 255, 1.0f);
@@ -195,33 +171,31 @@ void DetailsBox(int x, int w, int mode) {
   SetDrawScale(1, 1);
 }
 
-void DrawTable(ScoreList& list, int x, int w, int mode, int level, int flags, int show) {
-  show = show != 0 ? 1 : 0;
-  std::int64_t maxScore = Rank(list, mode, level, flags);
-  if (show) Chart(list, x, w, mode, level, flags, maxScore);
-  RankingRows(x, w, mode, show);
-  if (show && HighlightedScore) DetailsBox(x, w, mode);
+void DrawTable(ScoreList& list, const Ranking& ranking, int x, int w, int mode, int level, int flags, int show) {
+  std::copy(ranking.places.begin(), ranking.places.end(), TopPlaces);
+  if (!show) return;
+  Chart(list, x, w, mode, level, flags, ranking.maxScore);
+  RankingRows(x, w);
+  if (HighlightedScore) DetailsBox(x, w, mode);
 }
 
 }  // namespace
 
 void DrawLocalTable(int x, int w, int mode, int level, int flags, int show) {
-  DrawTable(LocalScores, x, w, mode, level, flags, show);
+  // Only the local instance keeps the local best; the online one passes a
+  // negative mode.
+  const Ranking r = mode >= 0 ? RankLocalTable(mode, level, flags) : RankTable(LocalScores, mode, level, flags);
+  DrawTable(LocalScores, r, x, w, mode, level, flags, show);
 }
 
 void DrawOnlineTable(int x, int w, int mode, int level, int flags, int show) {
-  DrawTable(OnlineScores, x, w, mode, level, flags, show);
-}
-
-int TestBit(std::int64_t value, int n) {
-  if (n < 1 || n > 64) return 0;
-  return static_cast<int>((static_cast<std::uint64_t>(value) >> (n - 1)) & 1);
+  DrawTable(OnlineScores, RankTable(OnlineScores, mode, level, flags), x, w, mode, level, flags, show);
 }
 
 void ResetScoreTable() {
   for (Scores*& s : TopPlaces) s = nullptr;
+  NumBadges = 16;
   SelectedIndex = 0;
   ChartScroll = 0;
   HighlightedScore = nullptr;
-  LocalBest.reset();
 }

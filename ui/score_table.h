@@ -2,10 +2,7 @@
 // The score panel of the title screen: the best 25 of the current table, a
 // chart of the recent games, and the details of the record under the
 // pointer. One routine draws it for the local list and for the online one.
-#include <cstdint>
-#include <optional>
-
-#include "scores/score_file.h"
+#include "scores/ranking.h"
 
 // Places 1..25 of the table drawn last; empty places are null.
 extern Scores* TopPlaces[50];
@@ -19,20 +16,11 @@ extern int ChartScroll;
 // The record shown in the details box this frame, or null.
 extern Scores* HighlightedScore;
 
-// Place 1 of the last local ranking that had a record: the record offered
-// to the score server. A copy, so that reloading or pruning the local list
-// cannot leave it pointing at a record that is gone; never cleared during
-// a run.
-extern std::optional<Scores> LocalBest;
-
 // The panel at x, width w for the table mode, level and flags; show 0 only
-// ranks (and keeps LocalBest), show 1 also draws, prunes old records and
-// takes the pointer.
+// ranks (the local instance keeps LocalBest), show 1 also draws, prunes old
+// records and takes the pointer.
 void DrawLocalTable(int x, int w, int mode, int level, int flags, int show);
 // The same over the online records; mode is the complement of the table's.
 void DrawOnlineTable(int x, int w, int mode, int level, int flags, int show);
-
-// 1 when bit n - 1 of value is set (n counts from 1).
-int TestBit(std::int64_t value, int n);
 
 void ResetScoreTable();

@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "ui/assets.h"
 #include "base/build_info.h"
 #include "base/display_state.h"
 #include "base/log.h"
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/files.h"
+#include "ui/assets.h"
 #include "ui/draw.h"
 #include "ui/notices.h"
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
+#include "base/display_state.h"
 #include "config/controls.h"
 #include "config/setup_file.h"
-#include "ui/assets.h"
-#include "ui/display_setup.h"
-#include "base/display_state.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/keys.h"
+#include "ui/assets.h"
+#include "ui/display_setup.h"
 #include "ui/draw.h"
 #include "ui/frame_state.h"
 #include "ui/widgets.h"

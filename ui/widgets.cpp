@@ -2,10 +2,10 @@
 
 #include "config/controls.h"
 #include "config/setup_file.h"
-#include "ui/assets.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/keys.h"
+#include "ui/assets.h"
 #include "ui/draw.h"
 #include "ui/frame_state.h"
 #include "ui/panel_state.h"

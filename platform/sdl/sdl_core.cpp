@@ -9,8 +9,8 @@
 #include "platform/keys.h"
 #include "platform/process.h"
 #include "platform/sdl/sdl_internal.h"
-#include "platform/shared/render2d.h"
 #include "platform/shared/input_state.h"
+#include "platform/shared/render2d.h"
 
 namespace {
 

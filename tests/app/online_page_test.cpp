@@ -5,27 +5,27 @@
 
 #include <gtest/gtest.h>
 
+#include "app/title_screen.h"
 #include "audio/sfx.h"
-#include "ui/assets.h"
 #include "base/build_info.h"
 #include "base/display_state.h"
 #include "base/game_folder.h"
-#include "app/title_screen.h"
 #include "base/text.h"
 #include "online/score_requests.h"
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/keys.h"
-#include "platform/clock.h"
 #include "scores/score_file.h"
-#include "ui/score_table.h"
 #include "scores/scramble.h"
 #include "support/engine_state.h"
 #include "support/sandbox.h"
+#include "ui/assets.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
+#include "ui/score_table.h"
 
 namespace {
 

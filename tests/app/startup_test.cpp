@@ -4,19 +4,19 @@
 #include <filesystem>
 #include <functional>
 
-#include "audio/sfx.h"
-#include "config/setup_file.h"
-#include "base/clock.h"
-#include "base/data_folders.h"
-#include "ui/display_setup.h"
-#include "base/game_folder.h"
-#include "base/log.h"
 #include "app/startup.h"
 #include "app/title_screen.h"
+#include "audio/sfx.h"
+#include "base/clock.h"
+#include "base/data_folders.h"
+#include "base/game_folder.h"
+#include "base/log.h"
+#include "config/setup_file.h"
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "scores/score_file.h"
 #include "support/sandbox.h"
+#include "ui/display_setup.h"
 #include "ui/frame.h"
 
 namespace fs = std::filesystem;

@@ -4,9 +4,9 @@
 #include <limits>
 #include <string>
 
+#include "app/startup.h"
 #include "audio/sfx.h"
 #include "config/setup_file.h"
-#include "app/startup.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "support/sandbox.h"

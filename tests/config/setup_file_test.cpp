@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "config/controls.h"
-#include "config/setup_file.h"
 #include "base/build_info.h"
 #include "base/clock.h"
 #include "base/game_folder.h"
 #include "base/log.h"
 #include "base/text.h"
+#include "config/controls.h"
+#include "config/setup_file.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "support/sandbox.h"

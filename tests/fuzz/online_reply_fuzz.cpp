@@ -1,8 +1,8 @@
 // The client's reading of score-server replies: response bytes as the HTTP
 // client hands them back, their body, and that body (or the raw bytes)
 // read as a log-in reply and as a table file.
-#include "fuzz_check.h"
 #include "base/text.h"
+#include "fuzz_check.h"
 #include "online/http.h"
 #include "online/score_requests.h"
 #include "platform/headless.h"

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "config/controls.h"
 #include "app/command_line.h"
 #include "base/display_state.h"
 #include "base/game_folder.h"
+#include "config/controls.h"
 #include "game/demo.h"
 #include "game/game_loop.h"
 #include "game/level.h"

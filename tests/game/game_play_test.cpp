@@ -6,12 +6,11 @@
 #include <string>
 
 #include "audio/sfx.h"
-#include "config/controls.h"
-#include "config/setup_file.h"
-#include "ui/assets.h"
 #include "base/display_state.h"
 #include "base/game_folder.h"
 #include "base/log.h"
+#include "config/controls.h"
+#include "config/setup_file.h"
 #include "game/game_loop.h"
 #include "game/level.h"
 #include "game/movement.h"
@@ -19,14 +18,15 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless.h"
-#include "ui/name_entry.h"
 #include "scores/score_file.h"
 #include "scores/scramble.h"
 #include "support/engine_state.h"
 #include "support/level_fixture.h"
 #include "support/sandbox.h"
+#include "ui/assets.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
+#include "ui/name_entry.h"
 #include "ui/popups.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "audio/sfx.h"
-#include "config/controls.h"
 #include "base/display_state.h"
 #include "base/game_folder.h"
+#include "config/controls.h"
 #include "game/game_loop.h"
 #include "game/level.h"
 #include "game/movement.h"

@@ -7,8 +7,8 @@
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "scores/score_file.h"
-#include "ui/score_table.h"
 #include "scores/scramble.h"
+#include "ui/score_table.h"
 
 namespace {
 
@@ -45,6 +45,7 @@ struct ScoreRequests : ::testing::Test {
     ResetOnlineState();
     ResetScoreLists();
     ResetScoreTable();
+    ResetRanking();
     ResetScramble();
     BuildDefaultKey();
     ServerHost = "scores.test";

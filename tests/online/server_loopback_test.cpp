@@ -6,9 +6,9 @@
 #include "online/score_requests.h"
 #include "platform/headless.h"
 #include "scores/score_file.h"
-#include "ui/score_table.h"
 #include "scores/scramble.h"
 #include "server/server_test_support.h"
+#include "ui/score_table.h"
 
 namespace {
 
@@ -30,6 +30,7 @@ TEST(ServerLoopback, LogInSubmitAndFetchAgainstTheRealServer) {
   ResetOnlineState();
   ResetScoreLists();
   ResetScoreTable();
+  ResetRanking();
   ResetScramble();
   BuildDefaultKey();
   ServerHost = "127.0.0.1:" + std::to_string(http->port());

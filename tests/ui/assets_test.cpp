@@ -6,13 +6,11 @@
 #include <vector>
 
 #include "audio/sfx.h"
-#include "config/setup_file.h"
-#include "ui/assets.h"
 #include "base/clock.h"
-#include "ui/display_setup.h"
 #include "base/game_folder.h"
 #include "base/log.h"
 #include "base/text.h"
+#include "config/setup_file.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless.h"
@@ -20,6 +18,8 @@
 #include "scores/scramble.h"
 #include "support/engine_state.h"
 #include "support/sandbox.h"
+#include "ui/assets.h"
+#include "ui/display_setup.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "config/setup_file.h"
-#include "ui/assets.h"
-#include "ui/display_setup.h"
 #include "platform/display.h"
 #include "platform/headless.h"
 #include "support/engine_state.h"
 #include "support/sandbox.h"
+#include "ui/assets.h"
+#include "ui/display_setup.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
 

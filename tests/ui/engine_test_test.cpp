@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "config/setup_file.h"
 #include "base/clock.h"
-#include "ui/display_setup.h"
 #include "base/game_folder.h"
 #include "base/log.h"
 #include "base/text.h"
+#include "config/setup_file.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "support/engine_state.h"
 #include "support/sandbox.h"
+#include "ui/display_setup.h"
 #include "ui/draw.h"
 #include "ui/engine_test.h"
 #include "ui/frame.h"

@@ -6,19 +6,19 @@
 #include <functional>
 #include <string>
 
-#include "config/setup_file.h"
-#include "ui/assets.h"
 #include "base/clock.h"
-#include "ui/display_setup.h"
 #include "base/game_folder.h"
 #include "base/log.h"
 #include "base/text.h"
+#include "config/setup_file.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/process.h"
 #include "support/engine_state.h"
 #include "support/sandbox.h"
+#include "ui/assets.h"
+#include "ui/display_setup.h"
 #include "ui/draw.h"
 #include "ui/exit_screen.h"
 #include "ui/frame.h"

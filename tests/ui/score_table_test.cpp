@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "ui/assets.h"
 #include "base/display_state.h"
 #include "base/game_folder.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "scores/score_file.h"
-#include "ui/score_table.h"
 #include "support/engine_state.h"
 #include "support/sandbox.h"
+#include "ui/assets.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
+#include "ui/score_table.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "base/display_state.h"
 #include "base/game_folder.h"
-#include "config/setup_file.h"
 #include "base/log.h"
+#include "config/setup_file.h"
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless.h"
