@@ -92,7 +92,7 @@ void LoggedInView(int panelX, int panelWidth) {
   SetDrawColour(255, 255, 255);
   if (MouseInRect(panelX, 120, panelWidth, 50) == 1) {
     SetDrawColour(0, 255, 255);
-    if (plat::MouseDown(mouse::Left) && RefreshStage == 0) RefreshStage = 1;
+    if (plat::MouseDown(mouse::Left) && RefreshStage == RefreshIdle) RefreshStage = RefreshEmptying;
   }
   DrawTextAt(panelX + panelWidth / 2, 120, "Refresh Scores", 1, 0);
 
@@ -163,9 +163,14 @@ void OnlinePage(int panelX, int panelWidth) {
   if (LoggedIn == 1) LoggedInView(panelX, panelWidth);
   else LoginForm(panelX);
 
-  if (RefreshStage == 2) RefreshStageTwo();
-  if (RefreshStage == 3 && !plat::MouseDown(mouse::Left)) {
-    RefreshStage = 0;
+  // The fetch blocks the frame: a low tone before it, a higher one after.
+  if (RefreshStage == RefreshFetching) {
+    PlaySfx(99, 0.5f, 1.0f, 0.0f);
+    FetchTableAndSubmitBest();
+    PlaySfx(99, 1.0f, 1.0f, 0.0f);
+  }
+  if (RefreshStage == RefreshDone && !plat::MouseDown(mouse::Left)) {
+    RefreshStage = RefreshIdle;
     SubmitCount = 0;
   }
 }

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "app/run_game.h"
-#include "app/shared_tables.h"
 #include "app/title_screen.h"
 #include "base/build_info.h"
 #include "base/clock.h"
@@ -35,11 +34,7 @@ const std::string Hyphens(28, '-');
 constexpr std::uint32_t SplashMs = 2500;
 }  // namespace
 
-void ResetStartup() {
-  Entered = false;
-  TitleLine.clear();
-  CloseLog();
-}
+void ResetStartup() { Entered = false; }
 
 void RunProgram() {
   if (Entered) return;
@@ -49,9 +44,7 @@ void RunProgram() {
   plat::Startup();
   TitleLine = BuildTitleLine();
   plat::SetWindowTitle(TitleLine);
-  // Every shared table at its start value; the program draws its own
-  // pointer; the first frame is timed from here.
-  ResetSharedTables();
+  // The program draws its own pointer; the first frame is timed from here.
   plat::ShowPointer(false);
   FrameStartMs = NowMs();
   ScanJoysticks();

@@ -11,5 +11,5 @@ void RunProgram();
 // The title loop, until Escape asks to quit.
 void RunTitleLoop();
 
-// Puts the start-up state back for tests.
+// Start-up not run yet.
 void ResetStartup();

@@ -263,10 +263,7 @@ void TitleScreenFrame() {
   }
   if (LoggedIn == 1)
     DrawOnlineTable(l.panelX, l.panelWidth, -(TableMode + 1), TableLevel, TableFlags, Page == PageOnline ? 1 : 0);
-  if (RefreshStage == 1) {
-    RefreshStageOne();
-    RefreshStage = 2;
-  }
+  if (RefreshStage == RefreshEmptying) EmptyOnlineTable();
   if (Page == PageAbout) AboutPage(l);
 
   SettingsHint();

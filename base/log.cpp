@@ -8,7 +8,10 @@ void LogLine(const std::string& text) {
   if (LogStream) plat::WriteStream(LogStream, text + "\r\n");
 }
 
-void CloseLog() {
+// Closing is the log's whole reset: nothing else outlives a run.
+void ResetLog() {
   plat::CloseStream(LogStream);
   LogStream = 0;
 }
+
+void CloseLog() { ResetLog(); }

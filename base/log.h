@@ -10,3 +10,5 @@ extern int LogStream;
 void LogLine(const std::string& text);
 // Closes the debug log; later LogLine calls do nothing.
 void CloseLog();
+// As before start-up: no log open.
+void ResetLog();

@@ -4,6 +4,8 @@
 
 std::string TitleLine;
 
+void ResetTitleLine() { TitleLine.clear(); }
+
 std::string BuildTitleLine() {
   return "#" + std::to_string(GameNumber) + " : " + FamilyPrefix + " " + GameTitle;
 }

@@ -6,3 +6,5 @@
 extern std::string TitleLine;
 // That text, from the build's numbers and names.
 std::string BuildTitleLine();
+// As before start-up: empty.
+void ResetTitleLine();

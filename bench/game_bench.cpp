@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include "app/shared_tables.h"
+#include "app/reset.h"
 #include "base/display_state.h"
 #include "base/game_folder.h"
 #include "base/title_line.h"
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     }
   }
   plat::Startup();
-  ResetSharedTables();
+  ResetProgram();
   TitleLine = BuildTitleLine();
   std::string error;
   if (!PlayDemoNext(GAME_BENCH_DEMO, error)) {

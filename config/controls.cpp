@@ -97,13 +97,22 @@ void StoreDefaultBindings() {
   for (const DefaultBinding& d : Defaults) Bindings[d.slot] = d.code;
 }
 
-void ScanJoysticks() {
+void ResetJoystickTables() {
   JoyCount = 0;
   for (int j = 0; j < 5; j++) {
     JoyNames[j].clear();
     JoyButtonCount[j] = JoyHatCentred[j] = JoyEnabled[j] = 0;
     JoyRestX[j] = JoyRestY[j] = JoyRestZ[j] = JoyRestU[j] = JoyRestV[j] = JoyRestR[j] = 0;
   }
+}
+
+void ResetControls() {
+  StoreDefaultBindings();
+  ResetJoystickTables();
+}
+
+void ScanJoysticks() {
+  ResetJoystickTables();
   JoyCount = plat::JoyCount();
   if (JoyCount > 4) JoyCount = 4;
   for (int j = 1; j <= JoyCount; j++) {

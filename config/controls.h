@@ -19,6 +19,9 @@ void StoreDefaultBindings();
 
 // Finds the joysticks and records where each one rests.
 void ScanJoysticks();
+// No joystick known and the default bindings.
+void ResetJoystickTables();
+void ResetControls();
 
 // 1 when control c of player p is held now.
 int ControlDown(int control, int player);

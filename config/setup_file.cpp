@@ -86,6 +86,11 @@ void StoreDefaultSettings() {
   DriverGiven = false;
 }
 
+void ResetSetupFile() {
+  StoreDefaultSettings();
+  AudioDriverNames.clear();
+}
+
 void ReadSetupFile() {
   DriverGiven = false;
   const std::string path = DataPath("Setup.ini");

@@ -28,6 +28,8 @@ extern std::vector<std::string> AudioDriverNames;
 
 // Stores the default settings.
 void StoreDefaultSettings();
+// The default settings and no audio driver listed yet.
+void ResetSetupFile();
 
 // The largest Setup.ini read; a real one is a few hundred bytes.
 constexpr std::size_t MaxSetupFileBytes = std::size_t(4) << 20;

@@ -1,6 +1,5 @@
 #include "online/score_requests.h"
 
-#include "audio/sfx.h"
 #include "base/build_info.h"
 #include "base/log.h"
 #include "base/text.h"
@@ -40,22 +39,16 @@ std::string Sanitised(std::string text) {
   return text;
 }
 
-// Set by a request that came back empty only after waiting out a time
-// limit: the server accepts connections, or lets them hang, but does not
-// answer.
-bool ServerStalled = false;
-
-// One request: a fresh client, one GET, closed again, and the reply's body.
-std::string Request(const std::string& path) {
+// One request: a fresh client, one GET, closed again, and the reply.
+ServerReply Request(const std::string& path) {
   Thttp http;
   std::string response;
   const std::uint32_t startMs = plat::Millisecs();
   if (http.Open(ServerHost, 0) == 1) response = http.Get(path);
   http.Close();
   const std::uint32_t waitedMs = plat::Millisecs() - startMs;
-  ServerStalled = response.empty() && waitedMs >= static_cast<std::uint32_t>(HttpConnectLimitMs);
   if (response.empty()) LogLine("\tNo reply from the score server " + ServerHost);
-  return ResponseBody(response);
+  return {ResponseBody(response), response.empty() && waitedMs >= static_cast<std::uint32_t>(HttpConnectLimitMs)};
 }
 
 bool AccountTooShort() { return UserName.size() < 4 || UserPassword.size() < 4; }
@@ -70,20 +63,17 @@ void SanitiseAccount() {
   UserPassword = Sanitised(UserPassword);
 }
 
-std::string LogIn(const std::string& input) {
-  SanitiseAccount();
-  if (AccountTooShort()) return WrongPassword;
+ServerReply LogIn(const std::string& input) {
+  if (AccountTooShort()) return {WrongPassword};
   return Request("/enscore/login.php?week=" + std::to_string(GameNumber) + "&input=" + input);
 }
 
-std::string SubmitScore(const std::string& input) {
-  SanitiseAccount();
-  if (AccountTooShort()) return WrongPassword;
+ServerReply SubmitScore(const std::string& input) {
+  if (AccountTooShort()) return {WrongPassword};
   return Request("/enscore/scores.php?Week=" + std::to_string(GameNumber) + "&Input=" + input);
 }
 
-std::string FetchTable(const std::string& tableId) {
-  SanitiseAccount();
+ServerReply FetchTable(const std::string& tableId) {
   return Request("/enscore/tables/" + std::to_string(GameNumber) + "/" + tableId + ".txt");
 }
 
@@ -110,19 +100,20 @@ std::string SubmissionLine(const Scores& record) {
   return RecordLine(record) + "|" + BestsMarker + "|" + BestsLine(record);
 }
 
-bool ReadLoginReply(const std::string& reply) {
-  if (Left(reply, 16) != "Password Correct" && Left(reply, 8) != "Welcome!") return false;
+LoginReply ReadLoginReply(const std::string& reply) {
+  LoginReply read;
+  if (Left(reply, 16) != "Password Correct" && Left(reply, 8) != "Welcome!") return read;
+  read.welcome = true;
   const std::string motd = FieldOf(reply, "|", 2);
   plat::DebugTrace("MOTD" + motd);
-  MotdCount = 0;
   // Lines past the 19th are never kept, so the walk stops there: a huge
   // message cannot cost more than 19 lines' work.
-  for (int j = 1; MotdCount < MotdMax; j++) {
+  for (int j = 1; static_cast<int>(read.motd.size()) < MotdMax; j++) {
     const std::string line = FieldOf(motd, "\n", j);
     if (line.empty() || line == "-+-") break;
-    MotdLines[++MotdCount] = Trim(line);
+    read.motd.push_back(Trim(line));
   }
-  return true;
+  return read;
 }
 
 bool IsMissingTable(const std::string& table) { return Find(Upper(table), "<HEAD>") > 0; }
@@ -141,34 +132,37 @@ std::vector<Scores> ReadTableReply(const std::string& table) {
 }
 
 void LogInExchange() {
-  const std::string reply = LogIn(Scramble(UserName + "|" + AccountLayer(), ""));
+  const std::string reply = LogIn(Scramble(UserName + "|" + AccountLayer(), "")).body;
   LoginFailed = 1;
-  RefreshStage = 0;
-  if (ReadLoginReply(reply)) {
+  RefreshStage = RefreshIdle;
+  const LoginReply read = ReadLoginReply(reply);
+  if (read.welcome) {
     LoggedIn = 1;
     LoginFailed = 0;
-    RefreshStage = 1;
+    RefreshStage = RefreshEmptying;
+    MotdCount = 0;
+    for (const std::string& line : read.motd) MotdLines[++MotdCount] = line;
   }
   plat::DebugTrace(reply);
 }
 
 void SubmitRecord(const Scores& record) {
-  const std::string reply =
+  const ServerReply reply =
       SubmitScore(Scramble(UserName + "|" + AccountLayer() + "|" + SubmissionLine(record), ""));
-  plat::DebugTrace("-->" + reply);
+  plat::DebugTrace("-->" + reply.body);
 }
 
-void RefreshStageOne() {
+void EmptyOnlineTable() {
   const int mode = ~TableMode;
   OnlineScores.remove_if([&](const Scores& r) {
     return r.GameMode == mode && r.Level == TableLevel && r.GameFlags == TableFlags;
   });
-  RefreshStage = 2;
+  RefreshStage = RefreshFetching;
 }
 
-void RefreshStageTwo() {
-  PlaySfx(99, 0.5f, 1.0f, 0.0f);
-  const std::string table = FetchTable(TableId());
+void FetchTableAndSubmitBest() {
+  const ServerReply fetched = FetchTable(TableId());
+  const std::string& table = fetched.body;
   RankLocalTable(TableMode, TableLevel, TableFlags);
   // The local best is offered at most once per refresh: when the table
   // does not exist yet, when it scores at least one fetched entry, or when
@@ -176,8 +170,8 @@ void RefreshStageTwo() {
   // is not asked again: the submission would hold the game for a second
   // time limit and fail the same way. A refused connection costs nothing,
   // so the submission is still tried then.
-  auto submitBest = [] {
-    if (SubmitCount != 0 || !LocalBest || ServerStalled) return;
+  auto submitBest = [&fetched] {
+    if (SubmitCount != 0 || !LocalBest || fetched.timedOut) return;
     SubmitCount++;
     const Scores best = *LocalBest;
     SubmitRecord(best);
@@ -194,13 +188,13 @@ void RefreshStageTwo() {
     SortScores(LocalScores);
     SortScores(OnlineScores);
   }
-  PlaySfx(99, 1.0f, 1.0f, 0.0f);
-  RefreshStage = 3;
+  RefreshStage = RefreshDone;
 }
 
 void ResetOnlineState() {
   ServerHost = ZORVEL_SERVER_HOST;
-  LoggedIn = LoginFailed = RefreshStage = SubmitCount = 0;
+  LoggedIn = LoginFailed = SubmitCount = 0;
+  RefreshStage = RefreshIdle;
   for (std::string& l : MotdLines) l.clear();
   MotdCount = 0;
 }

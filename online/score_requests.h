@@ -15,9 +15,14 @@ extern std::string ServerHost;
 extern int LoggedIn;
 // Result of the last log-in attempt.
 extern int LoginFailed;
-// The online refresh: 0 idle, 1 empty the current table, 2 fetch and
-// submit, 3 done, waiting for the mouse button's release.
+// The online refresh, one of RefreshStages.
 extern int RefreshStage;
+enum RefreshStages {
+  RefreshIdle = 0,
+  RefreshEmptying = 1,  // the current online table is to be emptied
+  RefreshFetching = 2,  // the table is to be fetched and the local best offered
+  RefreshDone = 3,      // waiting for the mouse button's release
+};
 // Submissions made during the current refresh (at most 1).
 extern int SubmitCount;
 // The message of the day of the last successful log-in, slots 1..19.
@@ -25,16 +30,25 @@ extern std::string MotdLines[20];
 extern int MotdCount;
 
 // Replaces every character of the account that the server's scripts could
-// take for syntax by "_", in UserName and UserPassword.
+// take for syntax by "_", in UserName and UserPassword. The title screen
+// does it at the start of every frame, before any request is built.
 void SanitiseAccount();
 
-// The three requests; each returns the body of the server's reply, empty
-// when the server could not be reached or did not answer in time. LogIn
-// and SubmitScore send nothing and answer "WRONG PASSWORD" while the user
-// name or password is shorter than 4 characters.
-std::string LogIn(const std::string& input);
-std::string SubmitScore(const std::string& input);
-std::string FetchTable(const std::string& tableId);
+// What one request came back with: the body of the server's reply, empty
+// when the server could not be reached or did not answer, and whether it
+// came back empty only after waiting out a time limit (the server accepts
+// connections, or lets them hang, but does not answer).
+struct ServerReply {
+  std::string body;
+  bool timedOut = false;
+};
+
+// The three requests. LogIn and SubmitScore send nothing and answer
+// "WRONG PASSWORD" while the user name or password is shorter than 4
+// characters. None of them changes the account or plays a sound.
+ServerReply LogIn(const std::string& input);
+ServerReply SubmitScore(const std::string& input);
+ServerReply FetchTable(const std::string& tableId);
 
 // The body of a whole response: the text between its first empty line
 // (the end of the header) and the next one.
@@ -48,9 +62,13 @@ std::string TableId();
 // Best values joined by "|".
 std::string SubmissionLine(const Scores& record);
 
-// Reads a log-in reply: true when it welcomes the player, and then the
-// message of the day (at most 19 lines, trimmed) is in MotdLines.
-bool ReadLoginReply(const std::string& reply);
+// A log-in reply as read: whether it welcomes the player, and then the
+// message of the day, at most 19 lines, trimmed.
+struct LoginReply {
+  bool welcome = false;
+  std::vector<std::string> motd;
+};
+LoginReply ReadLoginReply(const std::string& reply);
 
 // The entries of a table reply as online records (GameMode the complement
 // of the table's mode), at most 30; none when the reply is the server's
@@ -60,15 +78,17 @@ std::vector<Scores> ReadTableReply(const std::string& table);
 bool IsMissingTable(const std::string& table);
 
 // One log-in attempt with the account as typed; sets LoginFailed, and on
-// success LoggedIn, the message of the day and RefreshStage 1.
+// success LoggedIn, the message of the day (MotdLines from slot 1) and
+// RefreshStage RefreshEmptying.
 void LogInExchange();
 // Offers a record to the server; the reply is only traced.
 void SubmitRecord(const Scores& record);
-// Refresh stage 1: the current table's online records are dropped.
-void RefreshStageOne();
-// Refresh stage 2: fetch the current table, merge it and submit the local
-// best when it is due.
-void RefreshStageTwo();
+// RefreshEmptying: the current table's online records are dropped; the
+// refresh moves on to RefreshFetching.
+void EmptyOnlineTable();
+// RefreshFetching: fetch the current table, merge it and submit the local
+// best when it is due; the refresh moves on to RefreshDone.
+void FetchTableAndSubmitBest();
 
 // Start-up values of everything above.
 void ResetOnlineState();

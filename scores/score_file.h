@@ -38,3 +38,8 @@ bool SaveScores();
 std::string ScoreFileText();
 // Empty lists and account, "Player", table 0, as start-up makes them.
 void ResetScoreLists();
+
+// Sets the scrambling's DefaultKey from the family, title and second-title
+// texts and the game number, and traces it. Defined here, beside the
+// platform calls, so that scrambling stays free of the platform layer.
+void BuildDefaultKey();

@@ -8,11 +8,6 @@
 // start-up and never stored.
 extern std::string DefaultKey;
 
-// Sets DefaultKey from the family, title and second-title texts and the
-// game number, and traces it. Defined with the score file, beside the
-// platform calls, so that this module stays free of the platform layer.
-void BuildDefaultKey();
-
 // The key BuildDefaultKey derives, for any game: titles is the family
 // prefix, a space and the game title. The score server derives the key of
 // each game it serves with it. Empty when a text is empty.

@@ -9,6 +9,10 @@ scripts/deps.sh
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build build-test -j"$(nproc)"
 (cd build-test && ctest -j"$(nproc)" --output-on-failure)
+# The same unit tests again in one process, in a shuffled order, twice:
+# each test must start from the program's reset alone, not from a fresh
+# process.
+build-test/unit_tests --gtest_shuffle --gtest_repeat=2 --gtest_brief=1
 
 if command -v clang++ > /dev/null; then export CC=clang CXX=clang++; fi
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON > /dev/null

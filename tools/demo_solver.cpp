@@ -14,7 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/shared_tables.h"
+#include "app/reset.h"
 #include "config/controls.h"
 #include "game/demo.h"
 #include "game/game_loop.h"
@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   plat::Startup();
-  ResetSharedTables();
+  ResetProgram();
   std::string out = argv[2];
   if (out[0] != '/') out = plat::CurrentDir() + "/" + out;
   if (!plat::ChangeDir(argv[1])) {

@@ -141,6 +141,7 @@ void ResetFrameTables() {
   ResetPauseState();
   FrameDepth = 0;
   RenderUnshownFrames = 0;
+  WatchFrameSteps = nullptr;
 }
 
 PauseChoice EndFrame(int showPointer) {

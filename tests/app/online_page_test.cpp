@@ -55,7 +55,7 @@ class OnlinePageTest : public ::testing::Test {
       TitleScreenFrame();
     } else {
       OnlinePage(X, Width);
-      if (RefreshStage == 1) RefreshStageOne();
+      if (RefreshStage == 1) EmptyOnlineTable();
     }
     EndFrame(0);
   }

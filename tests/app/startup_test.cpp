@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "app/reset.h"
 #include "app/startup.h"
 #include "app/title_screen.h"
 #include "audio/sfx.h"
@@ -75,7 +76,7 @@ TEST(Startup, FirstStartWritesTheLogHeaderAndSetupFile) {
 TEST(Startup, SplashStandsTwoAndAHalfSecondsButNoLonger) {
   for (int frameCost : {25, 0}) {
     SCOPED_TRACE(frameCost);
-    ResetStartup();
+    ResetProgram();
     Sandbox sb;
     headless::SetFrameCost(frameCost);
     std::uint32_t lastLoadingPoll = 0, firstPollAfterLoading = 0;
@@ -143,8 +144,9 @@ TEST(Startup, ReadOnlyTreeKeepsThePlayersFilesInTheirOwnFolder) {
   setenv("XDG_DATA_HOME", home.c_str(), 1);
   for (int run = 1; run <= 2; run++) {
     SCOPED_TRACE(run);
-    ResetStartup();
+    // Each run is a new process.
     headless::Reset();
+    ResetProgram();
     headless::FailWritesUnder(sb.FilesPath(""));
     ASSERT_EQ(ChooseDataTree(sb.FilesPath("")), "");
     ScriptQuitFromTitle();

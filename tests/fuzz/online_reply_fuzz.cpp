@@ -17,10 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(body.size() <= response.size());
 
   for (const std::string& reply : {bytes, body}) {
-    if (ReadLoginReply(reply)) {
-      FUZZ_CHECK(MotdCount >= 0 && MotdCount <= 19);
-      for (int i = 1; i <= MotdCount; i++) FUZZ_CHECK(Trim(MotdLines[i]) == MotdLines[i]);
-    }
+    const LoginReply login = ReadLoginReply(reply);
+    FUZZ_CHECK(login.motd.size() <= 19);
+    FUZZ_CHECK(login.welcome || login.motd.empty());
+    for (const std::string& line : login.motd) FUZZ_CHECK(Trim(line) == line);
     const std::vector<Scores> entries = ReadTableReply(reply);
     FUZZ_CHECK(entries.size() <= 30);
     for (const Scores& e : entries) FUZZ_CHECK(e.GameMode < 0 && e.Level >= 0 && e.GameFlags >= 0);

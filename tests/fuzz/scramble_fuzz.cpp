@@ -1,6 +1,7 @@
 // Unscramble on any digits, and Scramble then Unscramble giving back any
 // text under any key. The first byte splits the input into key and text.
 #include "fuzz_check.h"
+#include "scores/score_file.h"
 #include "scores/scramble.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "audio/sfx.h"
 #include "base/build_info.h"
 #include "base/text.h"
 #include "platform/clock.h"
@@ -121,13 +122,30 @@ TEST_F(ScoreRequests, OnlyTheTwoGreetingsLogIn) {
 
 TEST_F(ScoreRequests, ShortAccountsAreRefusedWithoutTraffic) {
   UserName = "bob";
-  EXPECT_EQ(LogIn("00"), "WRONG PASSWORD");
+  EXPECT_EQ(LogIn("00").body, "WRONG PASSWORD");
   UserName = "bobby";
   UserPassword = "pwd";
-  EXPECT_EQ(SubmitScore("00"), "WRONG PASSWORD");
+  EXPECT_EQ(SubmitScore("00").body, "WRONG PASSWORD");
   LogInExchange();
   EXPECT_EQ(LoginFailed, 1);
   EXPECT_TRUE(headless::NetConnections().empty());
+}
+
+// The requests only talk to the server: the account stays as the title
+// screen left it, and no sound is cued by them (the page plays its own).
+TEST_F(ScoreRequests, RequestsLeaveTheAccountAndTheSpeakersAlone) {
+  SfxSounds[99] = 1;
+  UserName = "al*ce";
+  LogInExchange();
+  EXPECT_EQ(UserName, "al*ce");
+  LocalBest = Entry(10, 1);
+  EmptyOnlineTable();
+  FetchTableAndSubmitBest();
+  SubmitRecord(Entry(20, 2));
+  EXPECT_EQ(UserName, "al*ce");
+  EXPECT_EQ(UserPassword, "secret");
+  EXPECT_EQ(server.paths.size(), 4u);
+  EXPECT_TRUE(headless::AudioOps().empty());
 }
 
 TEST_F(ScoreRequests, SanitisingReplacesEveryScriptCharacter) {
@@ -179,8 +197,8 @@ TEST_F(ScoreRequests, ARefreshSubmitsTheLocalBestAtMostOnceAndOnlyWhenDue) {
     if (c.hasBest) LocalBest = Entry(500, 99);
     RefreshStage = 1;
     SubmitCount = 0;
-    RefreshStageOne();
-    RefreshStageTwo();
+    EmptyOnlineTable();
+    FetchTableAndSubmitBest();
     EXPECT_EQ(server.submissions.size(), c.submissions) << c.what;
     EXPECT_EQ(SubmitCount, static_cast<int>(c.submissions)) << c.what;
     EXPECT_EQ(RefreshStage, 3) << c.what;
@@ -192,7 +210,7 @@ TEST_F(ScoreRequests, TheSubmissionCarriesTheAccountAndTheWholeRecord) {
   best.Badges = 5;
   best.Best[30] = 1;
   LocalBest = best;
-  RefreshStageTwo();
+  FetchTableAndSubmitBest();
   ASSERT_EQ(server.submissions.size(), 1u);
   EXPECT_EQ(Find(server.paths.back(), "//enscore/scores.php?Week=214&Input="), 1);
   const std::string outer = Unscramble(server.submissions[0], "");
@@ -210,8 +228,8 @@ TEST_F(ScoreRequests, RefreshingTwiceReplacesTheTableWithoutDuplicates) {
   other.GameMode = ~0;
   OnlineScores.push_back(other);
   for (int round = 0; round < 2; round++) {
-    RefreshStageOne();
-    RefreshStageTwo();
+    EmptyOnlineTable();
+    FetchTableAndSubmitBest();
     RefreshStage = 0;
     SubmitCount = 0;
   }
@@ -252,7 +270,7 @@ TEST_F(ScoreRequests, AStalledServerHoldsTheRefreshForOneTimeLimitOnly) {
     headless::SetNetScript("scores.test", script);
     LocalBest = Entry(10, 1);
     SubmitCount = 0;
-    RefreshStageTwo();
+    FetchTableAndSubmitBest();
     EXPECT_EQ(RefreshStage, 3);
     int submissions = 0;
     for (const std::string& t : headless::DebugTraces()) submissions += Left(t, 3) == "-->";

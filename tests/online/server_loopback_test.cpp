@@ -48,8 +48,8 @@ TEST(ServerLoopback, LogInSubmitAndFetchAgainstTheRealServer) {
   // one copy.
   LocalBest = servertest::MakeRecord(4321, "Tess", 638000000);
   for (int round = 1; round <= 3; round++) {
-    RefreshStageOne();
-    RefreshStageTwo();
+    EmptyOnlineTable();
+    FetchTableAndSubmitBest();
     EXPECT_EQ(SubmitCount, 1) << round;
     RefreshStage = 0;
     SubmitCount = 0;

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/headless.h"
+#include "scores/score_file.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ TEST(Scramble, HexValueCountsOnlyCapitalsAndDigits) {
 }
 
 TEST(Scramble, DefaultKeyComesFromTheBuildConstants) {
+  ResetScramble();
   EXPECT_EQ(DefaultKey, "");
   BuildDefaultKey();
   EXPECT_EQ(DefaultKey, DefaultKeyText);

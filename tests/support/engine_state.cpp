@@ -1,5 +1,5 @@
 #include "support/engine_state.h"
 
-#include "app/shared_tables.h"
+#include "app/reset.h"
 
-void ResetEngineTables() { ResetSharedTables(); }
+void ResetEngineTables() { ResetProgram(); }
