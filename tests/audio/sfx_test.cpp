@@ -87,8 +87,8 @@ TEST_F(SfxTest, RateStretchesHowLongASlotSounds) {
 }
 
 TEST_F(SfxTest, ArgumentsAreLimited) {
-  Settings[11] = 100;
-  Settings[12] = 100;
+  Settings[setting::Master] = 100;
+  Settings[setting::Sound] = 100;
   struct Case {
     float rate, volume, pan;
     float wantRate, wantVolume, wantPan;
@@ -120,8 +120,8 @@ TEST_F(SfxTest, VolumeScalesByMasterAndSound) {
       {50000, 50000, 1.0f, 250000.0f}, {2147483647, 2147483647, 1.0f, 4.611686e14f},
   };
   for (const Case& c : cases) {
-    Settings[11] = c.master;
-    Settings[12] = c.sound;
+    Settings[setting::Master] = c.master;
+    Settings[setting::Sound] = c.sound;
     headless::ClearAudioOps();
     int before = NextSfxSlot;
     PlaySfx(4, 1.0f, c.volume, 0.0f);
@@ -131,11 +131,11 @@ TEST_F(SfxTest, VolumeScalesByMasterAndSound) {
 }
 
 TEST_F(SfxTest, SilentCasesDoNotMoveThePool) {
-  Settings[12] = 0;
+  Settings[setting::Sound] = 0;
   PlaySfx(4, 1.0f, 1.0f, 0.0f);
-  Settings[12] = -5;
+  Settings[setting::Sound] = -5;
   PlaySfx(4, 1.0f, 1.0f, 0.0f);
-  Settings[12] = 50;
+  Settings[setting::Sound] = 50;
   PlaySfx(5, 1.0f, 1.0f, 0.0f);    // no file for effect 5
   PlaySfx(0, 1.0f, 1.0f, 0.0f);
   PlaySfx(201, 1.0f, 1.0f, 0.0f);  // out of range: treated as missing
@@ -156,8 +156,8 @@ TEST_F(SfxTest, FailedAllocationLeavesTheSlotEmpty) {
 }
 
 TEST_F(SfxTest, TrackReplacesThePreviousTrack) {
-  Settings[11] = 80;
-  Settings[13] = 50;
+  Settings[setting::Master] = 80;
+  Settings[setting::Music] = 50;
   int song = headless::MakeSound(10000);
   PlayTrack(song);
   int first = TrackChannel;
@@ -169,7 +169,7 @@ TEST_F(SfxTest, TrackReplacesThePreviousTrack) {
   EXPECT_EQ(Ops(), "Stop Free Alloc Cue Volume Resume");
   EXPECT_NE(TrackChannel, first);
   for (int s : ChannelSlots) EXPECT_EQ(s, 0);
-  Settings[13] = 0;
+  Settings[setting::Music] = 0;
   PlayTrack(song);
   EXPECT_EQ(Ops(), "");
 }

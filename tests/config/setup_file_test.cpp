@@ -41,17 +41,20 @@ struct LineCase {
 
 TEST_F(SetupFileTest, EachKeyAppliesAsTheFileMeansIt) {
   const LineCase cases[] = {
-      {"fullscreen = on", 1, 1},         {"FULLSCREEN=TRUE", 1, 1},      {"Fullscreen = False", 1, 0},
-      {"Fullscreen = 1", 1, 0},          {"gfx engine = dx9", 3, 1},      {"GFXENGINE=Dx7", 3, 2},
-      {"GFX Engine = OpenGL", 3, 0},     {"Width = 1024", 5, 1024},       {"height=-768", 6, 768},
-      {"Width=abc", 5, 0},               {"ESS=0", 7, 1},                 {"Master = 250", 11, 250},
-      {"Sound=-20", 12, 20},             {"  music =  $1F  ", 13, 31},    {"; Width=5", 5, 800},
-      {"[Graphics]", 5, 800},            {"Widthx=5", 5, 800},
+      {"fullscreen = on", setting::Fullscreen, 1},      {"FULLSCREEN=TRUE", setting::Fullscreen, 1},
+      {"Fullscreen = False", setting::Fullscreen, 0},   {"Fullscreen = 1", setting::Fullscreen, 0},
+      {"gfx engine = dx9", setting::Backend, 1},        {"GFXENGINE=Dx7", setting::Backend, 2},
+      {"GFX Engine = OpenGL", setting::Backend, 0},     {"Width = 1024", setting::Width, 1024},
+      {"height=-768", setting::Height, 768},            {"Width=abc", setting::Width, 0},
+      {"ESS=0", setting::FrameSkip, 1},                 {"Master = 250", setting::Master, 250},
+      {"Sound=-20", setting::Sound, 20},                {"  music =  $1F  ", setting::Music, 31},
+      {"; Width=5", setting::Width, 800},               {"[Graphics]", setting::Width, 800},
+      {"Widthx=5", setting::Width, 800},
       // A line without "=" has itself as its second field: the key reads its own name.
-      {"Width", 5, 0},
-      {"Width=99999999999", 5, 1215752191},
+      {"Width", setting::Width, 0},
+      {"Width=99999999999", setting::Width, 1215752191},
       // The most negative number has no positive twin: the largest positive one stands in.
-      {"Master = -2147483648", 11, 2147483647},
+      {"Master = -2147483648", setting::Master, 2147483647},
   };
   for (const LineCase& c : cases) {
     StoreDefaultSettings();
@@ -93,23 +96,23 @@ TEST_F(SetupFileTest, DamagedFilesGiveDefaultsAndNoHang) {
     StoreDefaultSettings();
     StoreDefaultBindings();
     ReadBytes(bytes);
-    EXPECT_GE(Settings[5], 0);
-    EXPECT_EQ(Settings[11], 50);
+    EXPECT_GE(Settings[setting::Width], 0);
+    EXPECT_EQ(Settings[setting::Master], 50);
   }
   StoreDefaultSettings();
   ReadBytes(std::string("Width=1024\0Height=5", 19));
-  EXPECT_EQ(Settings[5], 1024);
-  EXPECT_EQ(Settings[6], 5);
+  EXPECT_EQ(Settings[setting::Width], 1024);
+  EXPECT_EQ(Settings[setting::Height], 5);
 }
 
 // Past the bound a file is damaged and ignored whole, however it ends.
 TEST_F(SetupFileTest, OversizedFileIsIgnoredWithALogLine) {
   const std::string start = "Width=1024\r\n";
   ReadBytes(start + std::string(MaxSetupFileBytes - start.size(), '\n'));
-  EXPECT_EQ(Settings[5], 1024);
+  EXPECT_EQ(Settings[setting::Width], 1024);
   StoreDefaultSettings();
   ReadBytes(start + std::string(MaxSetupFileBytes - start.size() + 1, '\n'));
-  EXPECT_EQ(Settings[5], 800);
+  EXPECT_EQ(Settings[setting::Width], 800);
   EXPECT_EQ(Log(), "\tReading Setup File\r\n\tSetup file too large, ignored\r\n");
 }
 
@@ -117,13 +120,13 @@ TEST_F(SetupFileTest, TemporaryFileOfAStoppedSaveIsRemoved) {
   sb.Write("Setup.ini.tmp", "Width=1");
   ReadSetupFile();
   EXPECT_EQ(plat::FileType("Setup.ini.tmp"), 0);
-  EXPECT_EQ(Settings[5], 800);
+  EXPECT_EQ(Settings[setting::Width], 800);
 }
 
 TEST_F(SetupFileTest, MissingFileKeepsDefaultsSilently) {
   ReadSetupFile();
-  EXPECT_EQ(Settings[5], 800);
-  EXPECT_EQ(Settings[6], 600);
+  EXPECT_EQ(Settings[setting::Width], 800);
+  EXPECT_EQ(Settings[setting::Height], 600);
   EXPECT_EQ(Log(), "");
 }
 
@@ -158,7 +161,7 @@ TEST_F(SetupFileTest, AudioDriverChoice) {
     }
     ReadSetupFile();
     ChooseAudioDriver();
-    EXPECT_EQ(Settings[14], c.want) << (c.offered.empty() ? "none" : c.offered[0]) << " " << c.fileLine;
+    EXPECT_EQ(Settings[setting::AudioDriver], c.want) << (c.offered.empty() ? "none" : c.offered[0]) << " " << c.fileLine;
   }
 }
 
@@ -166,7 +169,7 @@ TEST_F(SetupFileTest, OpenAlIsSetOnlyWhenTheLibraryWorks) {
   AudioDriverNames = {"OpenAL Soft", "FreeAudio dummy"};
   headless::SetAudioDrivers(AudioDriverNames, false);
   ChooseAudioDriver();
-  EXPECT_EQ(Settings[14], 0);
+  EXPECT_EQ(Settings[setting::AudioDriver], 0);
   EXPECT_EQ(headless::CurrentAudioDriver(), "");
   headless::SetAudioDrivers(AudioDriverNames, true);
   ChooseAudioDriver();
@@ -188,15 +191,15 @@ TEST_F(SetupFileTest, WrittenFileIsExactAndReadsBack) {
             "[Controls]\r\nKey=0,38\r\nKey=3,37\r\nKey=5,39\r\nKey=8,40\r\nKey=10,90\r\nKey=11,88\r\n"
             "Key=12,67\r\nKey=13,86\r\n");
 
-  Settings[1] = 1;
-  Settings[3] = 2;
-  Settings[5] = 1920;
-  Settings[6] = 1080;
-  Settings[7] = 1;
-  Settings[11] = 250;
-  Settings[12] = 0;
-  Settings[13] = 7;
-  Settings[14] = 1;
+  Settings[setting::Fullscreen] = 1;
+  Settings[setting::Backend] = 2;
+  Settings[setting::Width] = 1920;
+  Settings[setting::Height] = 1080;
+  Settings[setting::FrameSkip] = 1;
+  Settings[setting::Master] = 250;
+  Settings[setting::Sound] = 0;
+  Settings[setting::Music] = 7;
+  Settings[setting::AudioDriver] = 1;
   Bindings[3] = 0;  // unbound: not written, so its default returns
   Bindings[21] = 310;
   Bindings[99] = 254;
@@ -216,7 +219,9 @@ TEST_F(SetupFileTest, WrittenFileIsExactAndReadsBack) {
   StoreDefaultBindings();
   plat::ChangeDir("..");
   ReadSetupFile();
-  for (int s : {1, 3, 5, 6, 7, 11, 12, 13, 14}) EXPECT_EQ(Settings[s], saved[s]) << "setting " << s;
+  for (int s : {setting::Fullscreen, setting::Backend, setting::Width, setting::Height, setting::FrameSkip,
+                setting::Master, setting::Sound, setting::Music, setting::AudioDriver})
+    EXPECT_EQ(Settings[s], saved[s]) << "setting " << s;
   for (int i = 0; i < 100; i++) {
     if (savedBindings[i] > 0) {
       EXPECT_EQ(Bindings[i], savedBindings[i]) << "binding " << i;
@@ -229,7 +234,7 @@ TEST_F(SetupFileTest, SaveNeverLeavesAHalfFile) {
   plat::ChangeDir(GameFolder());
   SaveSetup();
   std::string before = sb.Read("Setup.ini");
-  Settings[5] = 1024;
+  Settings[setting::Width] = 1024;
   headless::FailWritesUnder(sb.FilesPath(""));
   SaveSetup();
   EXPECT_EQ(sb.Read("Setup.ini"), before);

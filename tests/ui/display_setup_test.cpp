@@ -68,8 +68,8 @@ TEST_F(DisplaySetup, LogAndVirtualScreenForEachShape) {
     ResetDisplayTables();
     CloseLog();
     LogStream = plat::CreateWriteStream("test-log.txt");
-    Settings[5] = c.w;
-    Settings[6] = c.h;
+    Settings[setting::Width] = c.w;
+    Settings[setting::Height] = c.h;
     ApplyGraphicsSettings();
     std::vector<std::string> expected = {"",
                                          "-=-=-=-=-=-=-=-=-=-=-=-=-=-",
@@ -84,9 +84,9 @@ TEST_F(DisplaySetup, LogAndVirtualScreenForEachShape) {
     EXPECT_EQ(W, c.vw);
     EXPECT_EQ(H, c.vh);
     EXPECT_EQ(plat::VirtualWidth(), c.vw);
-    EXPECT_EQ(Settings[2], c.wide);
-    EXPECT_EQ(Settings[5], c.openW);
-    EXPECT_EQ(Settings[6], c.openH);
+    EXPECT_EQ(Settings[setting::Widescreen], c.wide);
+    EXPECT_EQ(Settings[setting::Width], c.openW);
+    EXPECT_EQ(Settings[setting::Height], c.openH);
     EXPECT_EQ(plat::FileType("crash.dat"), 0);
   }
 }
@@ -94,14 +94,14 @@ TEST_F(DisplaySetup, LogAndVirtualScreenForEachShape) {
 TEST_F(DisplaySetup, ModesAreListedOncePerSizeOfAWantedShape) {
   headless::SetDisplayModes({{1024, 768, 16, 60}, {1280, 1024, 32, 60}, {1024, 768, 32, 75}, {1366, 768, 32, 60},
                              {1024, 768, 32, 60}, {800, 600, 32, 60}});
-  Settings[5] = 1366;
-  Settings[6] = 768;
+  Settings[setting::Width] = 1366;
+  Settings[setting::Height] = 768;
   ApplyGraphicsSettings();
   ASSERT_EQ(DisplayModes.count, 3);
   EXPECT_EQ(DisplayModes.width[1], 1024);
   EXPECT_EQ(DisplayModes.width[2], 1366);
   EXPECT_EQ(DisplayModes.width[3], 800);
-  EXPECT_EQ(Settings[4], 2);
+  EXPECT_EQ(Settings[setting::DisplayMode], 2);
 }
 
 TEST_F(DisplaySetup, LeftoverCrashMarkerSwitchesOpenGLToTheNextBackEnd) {
@@ -110,7 +110,7 @@ TEST_F(DisplaySetup, LeftoverCrashMarkerSwitchesOpenGLToTheNextBackEnd) {
   std::vector<std::string> head = Head(Log(), 0);
   ASSERT_GE(head.size(), 4u);
   EXPECT_EQ(head[3], "\tUsing DirectX 9 Driver");
-  EXPECT_EQ(Settings[3], 1);
+  EXPECT_EQ(Settings[setting::Backend], 1);
   EXPECT_EQ(headless::OpenedBackend(), 1);
   EXPECT_EQ(plat::FileType("crash.dat"), 0);
 }
@@ -118,9 +118,9 @@ TEST_F(DisplaySetup, LeftoverCrashMarkerSwitchesOpenGLToTheNextBackEnd) {
 TEST_F(DisplaySetup, SecondCallReopensAndSaysSo) {
   ApplyGraphicsSettings();
   int frames = headless::Frame();
-  Settings[7] = 0;  // the slow first test turned frame skip on
-  Settings[5] = 1024;
-  Settings[6] = 768;
+  Settings[setting::FrameSkip] = 0;  // the slow first test turned frame skip on
+  Settings[setting::Width] = 1024;
+  Settings[setting::Height] = 768;
   ApplyGraphicsSettings();
   std::vector<std::string> lines = Log();
   std::size_t second = 0;
@@ -136,13 +136,13 @@ TEST_F(DisplaySetup, SecondCallReopensAndSaysSo) {
 
 TEST_F(DisplaySetup, FullScreenWithoutSuchAModeOpensAWindowWithANotice) {
   headless::SetDisplayModes({{800, 600, 32, 60}, {1024, 768, 8, 60}});
-  Settings[1] = 1;
-  Settings[5] = 1024;
-  Settings[6] = 768;
+  Settings[setting::Fullscreen] = 1;
+  Settings[setting::Width] = 1024;
+  Settings[setting::Height] = 768;
   ApplyGraphicsSettings();
   EXPECT_EQ(ColourDepth, 0);
   EXPECT_EQ(headless::OpenedDepth(), 0);
-  EXPECT_EQ(Settings[1], 1);
+  EXPECT_EQ(Settings[setting::Fullscreen], 1);
   ASSERT_FALSE(NoticeList.empty());
   EXPECT_EQ(NoticeList.front().txt, "Can't set to fullscreen in this resolution.");
   // With a 32-bit mode of that size it goes full screen.
@@ -153,7 +153,7 @@ TEST_F(DisplaySetup, FullScreenWithoutSuchAModeOpensAWindowWithANotice) {
 
 TEST_F(DisplaySetup, MissingBackEndFallsBackAndNoRendererEndsWithAnError) {
   headless::SetRenderersAvailable(0b100);
-  Settings[3] = 0;
+  Settings[setting::Backend] = 0;
   ApplyGraphicsSettings();
   EXPECT_EQ(headless::OpenedBackend(), 2);
   EXPECT_EQ(Head(Log(), 0)[3], "\tUsing OpenGL Driver");

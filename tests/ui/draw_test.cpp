@@ -112,7 +112,7 @@ TEST_F(DrawTest, SpritesAreMaskedPlacedByTopLeftAndBudgeted) {
 
 TEST_F(DrawTest, FrameSkipLeavesOutBudgetedDrawsOfUnshownFrames) {
   plat::ImageId img = Sheet();
-  Settings[7] = 1;
+  Settings[setting::FrameSkip] = 1;
   FrameParity = 1;
   DrawSprite(img, 100, 100, 0, 1);
   DrawGlowSprite(img, 300, 100, 0, 0, 1.1f, 0.8f);

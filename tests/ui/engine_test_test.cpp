@@ -65,7 +65,7 @@ TEST_F(EngineTestRun, HoldsTo6000AndMissesAt6500) {
   EXPECT_FALSE(Has(log, "Settings Overwritten, Set to Default Lower Limits at 30fps."));
   EXPECT_EQ(DrawLimits[1], 2400);
   EXPECT_EQ(DrawLimits[3], 1200);
-  EXPECT_EQ(Settings[7], 0);
+  EXPECT_EQ(Settings[setting::FrameSkip], 0);
   EXPECT_EQ(OverlayOn, 0);
   // 30 slide-in frames and eight frames for each of 13 load steps.
   EXPECT_EQ(headless::Frame(), 30 + 13 * 8);
@@ -84,12 +84,12 @@ TEST_F(EngineTestRun, MissingAt1000SetsTheFloorsAndFrameSkip) {
   EXPECT_EQ(DrawLimits[1], 1000);
   EXPECT_EQ(DrawLimits[2], 500);
   EXPECT_EQ(DrawLimits[3], 250);
-  EXPECT_EQ(Settings[7], 1);
+  EXPECT_EQ(Settings[setting::FrameSkip], 1);
   EXPECT_EQ(TargetFrameRate, 30);
 }
 
 TEST_F(EngineTestRun, FrameSkipAlreadyOnAimsFor30) {
-  Settings[7] = 1;
+  Settings[setting::FrameSkip] = 1;
   std::vector<std::string> log = Run(0);
   EXPECT_EQ(log[1], "Aiming for 30,2");
   EXPECT_EQ(log[6], "\tMaximum Sprites Allowed for 30 Frames Per Second");
@@ -126,7 +126,7 @@ TEST_F(EngineTestRun, AStalledFrameHasItsStepMeasuredOnceMore) {
     ASSERT_GE(log.size(), 11u);
     EXPECT_EQ(std::vector<std::string>(log.begin() + 3, log.begin() + 11), c.results);
     EXPECT_EQ(headless::Frame(), c.frames);
-    EXPECT_EQ(Settings[7], 0);
+    EXPECT_EQ(Settings[setting::FrameSkip], 0);
   }
 }
 

@@ -40,8 +40,8 @@ class SettingsPanel : public ::testing::Test {
     StoreDefaultBindings();
     ScanJoysticks();
     LogStream = plat::CreateWriteStream("test-log.txt");
-    Settings[5] = 1280;
-    Settings[6] = 960;
+    Settings[setting::Width] = 1280;
+    Settings[setting::Height] = 960;
     OpenDisplay();
   }
   void TearDown() override { CloseLog(); }
@@ -51,7 +51,7 @@ class SettingsPanel : public ::testing::Test {
     headless::SetFrameCost(30);
     ApplyGraphicsSettings();
     headless::SetFrameCost(0);
-    Settings[7] = 0;
+    Settings[setting::FrameSkip] = 0;
   }
   // One frame of a screen filled with a plain colour.
   static void Frame(std::uint32_t rgb = 0x0000FF) {
@@ -134,11 +134,11 @@ TEST_F(SettingsPanel, TabSlidesItDownOverTheScreenAndTwiceReversesMidway) {
 TEST_F(SettingsPanel, ResolutionWrapsBothWaysThroughTheModes) {
   headless::SetDisplayModes({{640, 480, 32, 60}, {800, 600, 32, 60}, {1024, 768, 32, 60}, {1280, 960, 32, 60},
                              {1920, 1080, 32, 60}});
-  Settings[5] = 1920;
-  Settings[6] = 1080;
+  Settings[setting::Width] = 1920;
+  Settings[setting::Height] = 1080;
   OpenDisplay();
   ASSERT_EQ(DisplayModes.count, 5);
-  ASSERT_EQ(Settings[4], 5);
+  ASSERT_EQ(Settings[setting::DisplayMode], 5);
   OpenPanel();
   headless::MouseMove(100, 120);
   Frame();
@@ -160,16 +160,16 @@ TEST_F(SettingsPanel, ResolutionWrapsBothWaysThroughTheModes) {
     headless::MouseButton(1, false);
     headless::MouseButton(2, false);
     Frame();
-    EXPECT_EQ(Settings[4], s.mode);
-    EXPECT_EQ(Settings[5], s.width);
-    EXPECT_EQ(Settings[6], s.height);
+    EXPECT_EQ(Settings[setting::DisplayMode], s.mode);
+    EXPECT_EQ(Settings[setting::Width], s.width);
+    EXPECT_EQ(Settings[setting::Height], s.height);
   }
   // Away from the resolution area the arrows change nothing.
   headless::MouseMove(640, 600);
   Frame();
   headless::TapKey(39);
   Frames(2);
-  EXPECT_EQ(Settings[4], 5);
+  EXPECT_EQ(Settings[setting::DisplayMode], 5);
 }
 
 TEST_F(SettingsPanel, QualityLabelFollowsTheHeight) {
@@ -186,7 +186,7 @@ TEST_F(SettingsPanel, QualityLabelFollowsTheHeight) {
   plat::SetFont(SystemFonts[2]);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.height);
-    Settings[6] = c.height;
+    Settings[setting::Height] = c.height;
     Frame();
     int right = RightmostOf(c.colour, 80, 148, 640, 148 + plat::FontHeight());
     ASSERT_GT(right, 80);
@@ -202,7 +202,8 @@ TEST_F(SettingsPanel, OptionRowsCycleOnAClickAndFrameSkipActsAtOnce) {
     int from, to;
   };
   const Case cases[] = {
-      {1, 30, 66, 1, 0}, {1, 30, 66, 0, 1}, {3, 30, 220, 2, 0}, {3, 30, 220, 1, 2}, {7, 30, 182, 0, 1},
+      {setting::Fullscreen, 30, 66, 1, 0}, {setting::Fullscreen, 30, 66, 0, 1}, {setting::Backend, 30, 220, 2, 0},
+      {setting::Backend, 30, 220, 1, 2},   {setting::FrameSkip, 30, 182, 0, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting);
@@ -225,16 +226,17 @@ TEST_F(SettingsPanel, SlidersReachTheEndsAndSetTheNextEffectsVolume) {
     int setting, value;
   };
   // The master slider runs from x = 998 at y = 90, the sounds slider at 140.
-  const Case cases[] = {{1000, 11, 0}, {1097, 11, 100}, {1048, 11, 50}, {1030, 12, 32}};
+  const Case cases[] = {
+      {1000, setting::Master, 0}, {1097, setting::Master, 100}, {1048, setting::Master, 50}, {1030, setting::Sound, 32}};
   for (const Case& c : cases) {
-    headless::MouseMove(c.x, c.setting == 11 ? 95.0f : 145.0f);
+    headless::MouseMove(c.x, c.setting == setting::Master ? 95.0f : 145.0f);
     Frames(2);
     EXPECT_EQ(Settings[c.setting], c.value) << c.x;
   }
   // Held outside every slider, the values stay.
   headless::MouseMove(1048, 300);
   Frames(2);
-  EXPECT_EQ(Settings[11], 50);
+  EXPECT_EQ(Settings[setting::Master], 50);
   headless::MouseButton(1, false);
 
   SfxSounds[3] = headless::MakeSound(100);
@@ -353,7 +355,7 @@ TEST_F(SettingsPanel, ApplyClosesSavesAndReopensAtTheChosenSize) {
   headless::PlugJoystick(0, "Test Pad", 2);
   ScanJoysticks();
   OpenPanel();
-  Settings[4] = 0;
+  Settings[setting::DisplayMode] = 0;
   headless::MouseMove(100, 120);
   Frame();
   // Modes in the default list: 640x480, 800x600, 1024x768, ...
@@ -361,7 +363,7 @@ TEST_F(SettingsPanel, ApplyClosesSavesAndReopensAtTheChosenSize) {
     headless::TapKey(39);
     Frames(2);
   }
-  ASSERT_EQ(Settings[5], 1024);
+  ASSERT_EQ(Settings[setting::Width], 1024);
   headless::SetFrameCost(30);
   ClickAt(25, 285);
   headless::SetFrameCost(0);
@@ -396,8 +398,8 @@ TEST_F(SettingsPanel, ReopeningThatOpensNothingSavesFirstAndEndsWithAnError) {
   s.Name = "Kept";
   LocalScores.push_back(s);
   OpenPanel();
-  Settings[5] = 1024;
-  Settings[6] = 768;
+  Settings[setting::Width] = 1024;
+  Settings[setting::Height] = 768;
   headless::MouseMove(25, 285);
   Frame();
   headless::SetRenderersAvailable(0);
