@@ -13,15 +13,12 @@
 #include "base/text.h"
 #include "online/score_requests.h"
 #include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/keys.h"
 #include "scores/score_file.h"
 #include "scores/scramble.h"
-#include "support/engine_state.h"
-#include "support/sandbox.h"
+#include "support/display_fixture.h"
 #include "ui/assets.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
@@ -29,13 +26,11 @@
 
 namespace {
 
-class OnlinePageTest : public ::testing::Test {
+class OnlinePageTest : public DisplayFixture {
  protected:
+  OnlinePageTest() : DisplayFixture(1280, 960, true) {}
   void SetUp() override {
-    plat::ChangeDir(sb.FilesPath(GameFolder()));
-    ResetEngineTables();
-    ASSERT_TRUE(plat::OpenDisplay(1280, 960, 0, 60, 0));
-    plat::SetVirtualResolution(W, H);
+    ASSERT_NO_FATAL_FAILURE(DisplayFixture::SetUp());
     LoadCommonObjects();
     ServerHost = "scores.test";
     headless::NetScript s;
@@ -92,7 +87,6 @@ class OnlinePageTest : public ::testing::Test {
         if (headless::PixelAt(static_cast<float>(x), static_cast<float>(y)) == 0xFF0000) n++;
     return n;
   }
-  Sandbox sb{true};
   const int Width = 335;
   const int X = 1280 - 340;
   std::string login = "WRONG PASSWORD";

@@ -16,14 +16,13 @@
 #include "config/setup_file.h"
 #include "platform/audio.h"
 #include "platform/display.h"
-#include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/keys.h"
 #include "scores/score_file.h"
 #include "scores/scramble.h"
+#include "support/display_fixture.h"
 #include "support/engine_state.h"
-#include "support/sandbox.h"
 #include "ui/assets.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
@@ -39,18 +38,14 @@ struct PanelCase {
 };
 constexpr PanelCase PanelCases[] = {{800, 600, 415}, {1920, 1080, 335}};
 
-class TitleTest : public ::testing::Test {
+class TitleTest : public DisplayFixture {
  protected:
+  TitleTest() : DisplayFixture(1280, 960, true) {}
   void SetUp() override {
-    plat::ChangeDir(sb.FilesPath(GameFolder()));
-    ResetEngineTables();
-    StoreDefaultSettings();
-    StoreDefaultBindings();
-    ResetSfxTables();
-    ResetScoreLists();
-    BuildDefaultKey();
+    ASSERT_NO_FATAL_FAILURE(DisplayFixture::SetUp());
     SfxSounds[98] = headless::MakeSound(50);
-    Open(1280, 960);
+    // The title screen lays itself out by the display's width.
+    DisplayWidth = 1280;
     // No levels: a started game is over at once.
     sb.Write(GameFolder() + "level.dat", "");
   }
@@ -80,7 +75,6 @@ class TitleTest : public ::testing::Test {
     for (const headless::AudioOp& op : headless::AudioOps()) n += op.what == "Cue" && op.sound == SfxSounds[effect];
     return n;
   }
-  Sandbox sb{true};
 };
 
 // In the first frame the panel stands 775 units right of its place, off

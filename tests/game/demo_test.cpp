@@ -11,26 +11,23 @@
 #include "game/demo.h"
 #include "game/game_loop.h"
 #include "game/level.h"
-#include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "scores/score_file.h"
-#include "support/engine_state.h"
+#include "support/display_fixture.h"
 #include "support/level_fixture.h"
 #include "support/sandbox.h"
 #include "ui/popups.h"
 
 namespace {
 
-class Demos : public ::testing::Test {
+class Demos : public DisplayFixture {
  protected:
+  Demos() : DisplayFixture(320, 240, true) {}
   void SetUp() override {
-    plat::ChangeDir(sb.FilesPath(GameFolder()));
-    ResetEngineTables();
+    ASSERT_NO_FATAL_FAILURE(DisplayFixture::SetUp());
     ResetDemo();
-    ASSERT_TRUE(plat::OpenDisplay(320, 240, 0, 60, 0));
-    plat::SetVirtualResolution(W, H);
   }
   void TearDown() override { ResetDemo(); }
   // Plays one game and confirms the name once name entry runs.
@@ -58,7 +55,6 @@ class Demos : public ::testing::Test {
     }
   }
   int endedAtFrame = -1, levelBeforeEnd = 0;
-  Sandbox sb{true};
 };
 
 TEST_F(Demos, ShippedRunCompletesEveryLevelWithTheExactScore) {

@@ -20,9 +20,8 @@
 #include "platform/headless.h"
 #include "scores/score_file.h"
 #include "scores/scramble.h"
-#include "support/engine_state.h"
+#include "support/display_fixture.h"
 #include "support/level_fixture.h"
-#include "support/sandbox.h"
 #include "ui/assets.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
@@ -33,17 +32,11 @@ namespace {
 
 constexpr std::uint32_t Yellow = 0xFFFF00, White = 0xFFFFFF, Red = 0xFF0000;
 
-class GamePlay : public ::testing::Test {
+class GamePlay : public DisplayFixture {
  protected:
+  GamePlay() : DisplayFixture(1280, 960, true) {}
   void SetUp() override {
-    plat::ChangeDir(sb.FilesPath(GameFolder()));
-    ResetEngineTables();
-    StoreDefaultBindings();
-    ResetSfxTables();
-    ResetScoreLists();
-    BuildDefaultKey();
-    ASSERT_TRUE(plat::OpenDisplay(1280, 960, 0, 60, 0));
-    plat::SetVirtualResolution(W, H);
+    ASSERT_NO_FATAL_FAILURE(DisplayFixture::SetUp());
     plat::SetAutoMidHandle(true);
     TileSheet = plat::LoadAnimImage("gfxa.png", 128, 128, 0, 16, plat::ImageMasked);
     FlameSheet = plat::LoadAnimImage("flames.png", 128, 128, 0, 16, plat::ImageMasked);
@@ -81,7 +74,6 @@ class GamePlay : public ::testing::Test {
     headless::AtFrame(atFrame + 3, [] { headless::TapKey(13); });
   }
   int gameOverYellow = 0, gameOverWhite = 0, reasonWhite = 0, reasonRed = 0;
-  Sandbox sb{true};
 };
 
 TEST_F(GamePlay, EmptyLevelFileEndsCompleteAndKeepsTheRecord) {

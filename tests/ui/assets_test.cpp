@@ -16,7 +16,7 @@
 #include "platform/headless.h"
 #include "scores/score_file.h"
 #include "scores/scramble.h"
-#include "support/engine_state.h"
+#include "support/display_fixture.h"
 #include "support/sandbox.h"
 #include "ui/assets.h"
 #include "ui/display_setup.h"
@@ -32,19 +32,14 @@ int WidthAt(plat::FontId font) {
   return plat::TextWidth(Sample);
 }
 
-class Assets : public ::testing::Test {
+class Assets : public DisplayFixture {
  protected:
+  Assets() : DisplayFixture(800, 600, true) {}
   void SetUp() override {
-    game = sb.FilesPath(GameFolder());
-    plat::ChangeDir(game);
-    ResetEngineTables();
-    ResetSfxTables();
-    ASSERT_TRUE(plat::OpenDisplay(800, 600, 0, 60, 0));
-    plat::SetVirtualResolution(W, H);
+    ASSERT_NO_FATAL_FAILURE(DisplayFixture::SetUp());
     LogStream = plat::CreateWriteStream("assets.txt");
   }
-  Sandbox sb{true};
-  std::string game;
+  const std::string game = sb.FilesPath(GameFolder());
 };
 
 TEST_F(Assets, FontSizesFollowTheDisplayWidth) {

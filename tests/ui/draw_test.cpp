@@ -8,7 +8,7 @@
 #include "config/setup_file.h"
 #include "platform/display.h"
 #include "platform/headless.h"
-#include "support/engine_state.h"
+#include "support/display_fixture.h"
 #include "support/sandbox.h"
 #include "ui/assets.h"
 #include "ui/display_setup.h"
@@ -29,15 +29,12 @@ bool Near(Rgb a, Rgb b, int tol = 1) {
 }
 bool Lit(float x, float y) { return headless::PixelAt(x, y) != 0; }
 
-// A 1280x960 display, so virtual units are pixels.
-class DrawTest : public ::testing::Test {
+// A 1280x960 display under a 1280x960 virtual screen, so virtual units are
+// pixels.
+class DrawTest : public DisplayFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(plat::OpenDisplay(1280, 960, 0, 60, 0));
-    ResetEngineTables();
-    W = 1280;
-    H = 960;
-    plat::SetVirtualResolution(W, H);
+    ASSERT_NO_FATAL_FAILURE(DisplayFixture::SetUp());
     plat::SetAutoMidHandle(true);
     ResetDrawState();
     BeginFrame(1);
@@ -52,7 +49,6 @@ class DrawTest : public ::testing::Test {
     plat::SavePng("sheet.png", px, 32, 16);
     return plat::LoadAnimImage("sheet.png", 16, 16, 0, 2, flags);
   }
-  Sandbox sb;
 };
 
 TEST_F(DrawTest, BlendKindsOverAKnownBackground) {

@@ -6,14 +6,12 @@
 #include <vector>
 
 #include "base/clock.h"
-#include "base/game_folder.h"
 #include "base/log.h"
 #include "base/text.h"
 #include "config/setup_file.h"
-#include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless.h"
-#include "support/engine_state.h"
+#include "support/display_fixture.h"
 #include "support/sandbox.h"
 #include "ui/display_setup.h"
 #include "ui/draw.h"
@@ -22,12 +20,11 @@
 
 namespace {
 
-class EngineTestRun : public ::testing::Test {
+class EngineTestRun : public DisplayFixture {
  protected:
+  EngineTestRun() : DisplayFixture(640, 480) {}
   void SetUp() override {
-    ResetEngineTables();
-    ASSERT_TRUE(plat::OpenDisplay(640, 480, 0, 60, 0));
-    plat::SetVirtualResolution(W, H);
+    ASSERT_NO_FATAL_FAILURE(DisplayFixture::SetUp());
     LogStream = plat::CreateWriteStream("engine.txt");
   }
   // Runs the test; from the load step of n sprites on, frames take 20 ms.
@@ -52,7 +49,6 @@ class EngineTestRun : public ::testing::Test {
       if (l == line) return true;
     return false;
   }
-  Sandbox sb;
 };
 
 TEST_F(EngineTestRun, HoldsTo6000AndMissesAt6500) {
@@ -113,10 +109,7 @@ TEST_F(EngineTestRun, AStalledFrameHasItsStepMeasuredOnceMore) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frames);
-    headless::Reset();
-    ResetEngineTables();
-    ASSERT_TRUE(plat::OpenDisplay(640, 480, 0, 60, 0));
-    plat::SetVirtualResolution(W, H);
+    ASSERT_NO_FATAL_FAILURE(Restart());
     LogStream = plat::CreateWriteStream("engine.txt");
     for (int f : c.stalledFrames) {
       headless::AtFrame(f - 1, [] { headless::SetFrameCost(300); });

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "base/clock.h"
-#include "base/game_folder.h"
 #include "base/log.h"
 #include "base/text.h"
 #include "config/setup_file.h"
@@ -15,7 +14,7 @@
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/process.h"
-#include "support/engine_state.h"
+#include "support/display_fixture.h"
 #include "support/sandbox.h"
 #include "ui/assets.h"
 #include "ui/display_setup.h"
@@ -25,14 +24,8 @@
 
 namespace {
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public DisplayFixture {
  protected:
-  void SetUp() override {
-    plat::ChangeDir(sb.FilesPath(GameFolder()));
-    ResetEngineTables();
-    ASSERT_TRUE(plat::OpenDisplay(1280, 960, 0, 60, 0));
-    plat::SetVirtualResolution(W, H);
-  }
   // One frame over a white screen.
   void WhiteFrame() {
     BeginFrame(1);
@@ -41,7 +34,6 @@ class FrameTest : public ::testing::Test {
     EndFrame(0);
   }
   std::uint32_t Px(float x, float y) { return headless::PixelAt(x, y); }
-  Sandbox sb;
 };
 
 // The frame's steps run in one fixed order, and a frame run from inside a

@@ -16,16 +16,14 @@
 #include "game/game_loop.h"
 #include "game/game_state.h"
 #include "platform/display.h"
-#include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/input.h"
 #include "platform/keys.h"
 #include "platform/random.h"
 #include "scores/score_file.h"
 #include "scores/scramble.h"
-#include "support/engine_state.h"
+#include "support/display_fixture.h"
 #include "support/level_fixture.h"
-#include "support/sandbox.h"
 #include "ui/assets.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
@@ -34,15 +32,9 @@
 
 namespace {
 
-class PauseTest : public ::testing::Test {
+class PauseTest : public DisplayFixture {
  protected:
-  void SetUp() override {
-    plat::ChangeDir(sb.FilesPath(GameFolder()));
-    ResetEngineTables();
-    StoreDefaultBindings();
-    ASSERT_TRUE(plat::OpenDisplay(1280, 960, 0, 60, 0));
-    plat::SetVirtualResolution(W, H);
-  }
+  PauseTest() : DisplayFixture(1280, 960, true) {}
   // Escape goes down as frame n is presented (so the menu sees it at once)
   // and comes up again a little later on the clock, while the menu waits for
   // it without drawing.
@@ -52,7 +44,6 @@ class PauseTest : public ::testing::Test {
       headless::AtMs(headless::ClockMs() + 120, [] { headless::KeyUp(key::Escape); });
     });
   }
-  Sandbox sb{true};
 };
 
 struct MenuCase {
@@ -105,11 +96,7 @@ TEST_F(PauseTest, ChoicesByKeysAndControls) {
   };
   for (const MenuCase& c : cases) {
     SCOPED_TRACE(c.what);
-    headless::Reset();
-    ResetEngineTables();
-    StoreDefaultBindings();
-    ASSERT_TRUE(plat::OpenDisplay(1280, 960, 0, 60, 0));
-    plat::SetVirtualResolution(W, H);
+    ASSERT_NO_FATAL_FAILURE(Restart());
     if (c.heldAtOpen) headless::KeyDown(c.heldAtOpen);
     c.script();
     EXPECT_EQ(PauseMenu(), c.expected);

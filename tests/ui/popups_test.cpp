@@ -1,33 +1,25 @@
 // Score pop-ups rising and fading through EndFrame.
 #include <gtest/gtest.h>
 
-#include "base/display_state.h"
-#include "base/game_folder.h"
-#include "platform/display.h"
-#include "platform/files.h"
 #include "platform/headless.h"
-#include "support/engine_state.h"
-#include "support/sandbox.h"
+#include "support/display_fixture.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
 #include "ui/popups.h"
 
 namespace {
 
-class Popups : public ::testing::Test {
+class Popups : public DisplayFixture {
  protected:
+  Popups() : DisplayFixture(640, 480) {}
   void SetUp() override {
-    plat::ChangeDir(sb.FilesPath(GameFolder()));
-    ResetEngineTables();
-    ASSERT_TRUE(plat::OpenDisplay(640, 480, 0, 60, 0));
-    plat::SetVirtualResolution(W, H);
+    ASSERT_NO_FATAL_FAILURE(DisplayFixture::SetUp());
     OverlayOn = 0;
   }
   void Frame() {
     BeginFrame(1);
     EndFrame(0);
   }
-  Sandbox sb;
 };
 
 TEST_F(Popups, RiseThirtyUnitsAndFadeOutInTwoSeconds) {

@@ -6,13 +6,9 @@
 #include <vector>
 
 #include "base/display_state.h"
-#include "base/game_folder.h"
-#include "platform/display.h"
-#include "platform/files.h"
 #include "platform/headless.h"
 #include "scores/score_file.h"
-#include "support/engine_state.h"
-#include "support/sandbox.h"
+#include "support/display_fixture.h"
 #include "ui/assets.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
@@ -20,15 +16,9 @@
 
 namespace {
 
-class ScoreTableTest : public ::testing::Test {
+class ScoreTableTest : public DisplayFixture {
  protected:
-  void SetUp() override {
-    plat::ChangeDir(sb.FilesPath(GameFolder()));
-    ResetEngineTables();
-    ResetScoreLists();
-    ASSERT_TRUE(plat::OpenDisplay(1280, 960, 0, 60, 0));
-    plat::SetVirtualResolution(W, H);
-  }
+  ScoreTableTest() : DisplayFixture(1280, 960, true) {}
   // Records listed newest first, as the list keeps them: scores[0] newest.
   static void Fill(const std::vector<std::int64_t>& scores, int mode = 0) {
     std::int64_t t = 1000000;
@@ -51,7 +41,6 @@ class ScoreTableTest : public ::testing::Test {
     BeginFrame(1);
     DrawLocalTable(W - 340, 335, 0, 0, 0, show);
   }
-  Sandbox sb{true};
 };
 
 TEST_F(ScoreTableTest, RanksTheBest25WithTiesInListOrder) {

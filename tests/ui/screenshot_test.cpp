@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "base/display_state.h"
-#include "base/game_folder.h"
 #include "base/log.h"
 #include "config/setup_file.h"
 #include "platform/display.h"
@@ -16,8 +15,7 @@
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/shared/png_codec.h"
-#include "support/engine_state.h"
-#include "support/sandbox.h"
+#include "support/display_fixture.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
 #include "ui/notices.h"
@@ -37,15 +35,13 @@ TEST(ScreenshotName, LeavesOutUnsafeCharactersAndKeepsTheExtension) {
   for (const Case& c : cases) EXPECT_EQ(ScreenshotName(c.title, "09 Dec 2024", "16:45:01"), c.name);
 }
 
-class ScreenshotTest : public ::testing::Test {
+class ScreenshotTest : public DisplayFixture {
  protected:
+  ScreenshotTest() : DisplayFixture(800, 600, true) {}
   void SetUp() override {
-    plat::ChangeDir(sb.FilesPath(GameFolder()));
+    ASSERT_NO_FATAL_FAILURE(DisplayFixture::SetUp());
     gameFolder = plat::CurrentDir();
-    ResetEngineTables();
     LogStream = plat::CreateWriteStream(sb.FilesPath("Debug.txt"));
-    ASSERT_TRUE(plat::OpenDisplay(800, 600, 0, 60, 0));
-    plat::SetVirtualResolution(W, H);
   }
   void TearDown() override { CloseLog(); }
   // A frame of two halves, red left and blue right, with F11 hit in it and
@@ -70,7 +66,6 @@ class ScreenshotTest : public ::testing::Test {
     }
     return found;
   }
-  Sandbox sb{true};
   std::string gameFolder;
 };
 
