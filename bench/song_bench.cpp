@@ -13,7 +13,7 @@
 
 #include "audio/sequencer.h"
 #include "platform/files.h"
-#include "tools/song_render.h"
+#include "tools/song_samples.h"
 
 namespace {
 

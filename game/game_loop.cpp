@@ -22,7 +22,7 @@ namespace {
 
 constexpr int EndScreenMs = 1500;
 
-// Step 4: the counters.
+// The counters every frame advances, for animation and the hazards.
 void AdvanceCounters() {
   AnimPhase += 0.1f;
   PhaseCounter++;
@@ -31,7 +31,7 @@ void AdvanceCounters() {
   if (BeatCounter >= 32) BeatCounter -= 32;
 }
 
-// Step 10. All gems taken and back in the start row: the banner runs, the
+// All gems taken and back in the start row: the banner runs, the
 // air holds, and once the banner has left the screen the next level loads.
 void LevelCompletion(bool draw) {
   if (GemsLeft != 0 || PlayerRow != StartRow) return;
@@ -57,7 +57,7 @@ void LevelCompletion(bool draw) {
   }
 }
 
-// Step 11.
+// The air runs down; its last five seconds are counted aloud.
 void RunAir() {
   Air--;
   if (Air == 0) EndReason = EndOutOfAir;

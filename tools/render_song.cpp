@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/files.h"
-#include "tools/song_render.h"
+#include "tools/song_samples.h"
 
 namespace {
 

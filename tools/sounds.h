@@ -3,7 +3,7 @@
 // jingle, and the music's drum kits and instruments.
 #include <string>
 
-#include "tools/sound.h"
+#include "tools/wave.h"
 
 // The effect numbers the game and title screen play (2 to 9, 98, 99).
 const int* EffectNumbers(int& count);

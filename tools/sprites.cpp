@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "tools/sound.h"  // Dice
+#include "tools/wave.h"  // Dice
 
 namespace {
 

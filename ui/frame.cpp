@@ -96,14 +96,13 @@ struct FrameStep {
 
 // The frame's steps in the order they run. Drawing order on the presented
 // image, bottom to top: the caller's frame, pop-ups, settings panel, overlay,
-// pointer, notices. Rows marked "to come" are the places where modules
-// still being written hook in; until then they do nothing.
+// pointer, notices.
 constexpr FrameStep FrameSteps[] = {
     {"events", [](FrameEnd&) { plat::PollEvents(); }},
     {"pop-ups", [](FrameEnd&) { UpdatePopups(); }},
     {"settings key", [](FrameEnd&) { SettingsKeyStep(); }},
-    {"collection", [](FrameEnd&) {
-       if (FrameParity == 1) CollectionPass();
+    {"heap sample", [](FrameEnd&) {
+       if (FrameParity == 1) SampleHeapGrowth();
      }},
     // Screenshots only of frames that will be shown; a hit in a skipped
     // frame stays pending until the next shown one. The pause step keeps

@@ -14,7 +14,9 @@ struct ment {
 // Notices, oldest first.
 extern std::list<ment> NoticeList;
 
-// Posts a notice shown at the bottom-left for three seconds.
+// Posts a notice shown at the bottom-left for three seconds. c is kept as
+// the notice's kind; deliberately unused, as every notice is drawn alike,
+// but posters still say which kind theirs is.
 void ShowNotice(const std::string& text, int c);
 
 // Draws every notice, oldest lowest, and drops those shown for 180 frames.

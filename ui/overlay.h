@@ -4,12 +4,13 @@
 
 // 1 while the overlay shows.
 extern int OverlayOn;
-// What the overlay's "Collection" line shows.
-extern long long CollectionFigure;
+// How far the heap grew (negative: shrank) between the last two samples:
+// the figure of the overlay's "Collection" line.
+extern long long HeapGrowthBytes;
 
-// The collection pass EndFrame runs every second frame; it does nothing
+// The heap sample EndFrame takes every second frame; it does nothing
 // while the overlay is off.
-void CollectionPass();
+void SampleHeapGrowth();
 // F12 turns the overlay on or off; when on, it is drawn.
 void OverlayStep();
 

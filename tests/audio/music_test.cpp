@@ -19,7 +19,7 @@
 #include "platform/headless.h"
 #include "support/engine_state.h"
 #include "support/sandbox.h"
-#include "tools/song_render.h"
+#include "tools/song_samples.h"
 #include "ui/display_setup.h"
 #include "ui/draw.h"
 #include "ui/frame.h"

@@ -11,7 +11,7 @@
 #include "platform/shared/mixer.h"
 #include "platform/shared/sound_store.h"
 #include "support/sandbox.h"
-#include "tools/sound.h"
+#include "tools/wave.h"
 
 namespace {
 

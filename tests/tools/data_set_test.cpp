@@ -19,7 +19,7 @@
 #include "tools/data_set.h"
 #include "tools/image.h"
 #include "tools/levels.h"
-#include "tools/sound.h"
+#include "tools/wave.h"
 #include "tools/sounds.h"
 
 namespace fs = std::filesystem;

@@ -44,7 +44,7 @@ TEST_F(FrameTest, StepsRunInOrderAndNest) {
   seen.clear();
   WatchFrameSteps = [](const char* step, int depth) { seen.push_back(std::to_string(depth) + " " + step); };
   const std::vector<std::string> steps = {
-      "events",  "pop-ups", "settings key", "collection", "screenshot key", "pause key", "settings panel",
+      "events",  "pop-ups", "settings key", "heap sample", "screenshot key", "pause key", "settings panel",
       "overlay", "pointer", "sample pointer", "pacing", "music", "notices", "present", "frame rate", "parity",
       "events",  "input script", "close"};
   // The nested frame runs inside the last event poll.
@@ -133,10 +133,10 @@ TEST_F(FrameTest, PacingSleepsToSixtyAndMeasuresTheRate) {
 TEST_F(FrameTest, MemoryFiguresAreGatheredOnlyWithTheOverlayOn) {
   OverlayOn = 0;
   for (int i = 0; i < 4; i++) EndFrame(0);
-  EXPECT_EQ(CollectionFigure, 0);
+  EXPECT_EQ(HeapGrowthBytes, 0);
   OverlayOn = 1;
   for (int i = 0; i < 2; i++) EndFrame(0);
-  EXPECT_NE(CollectionFigure, 0);
+  EXPECT_NE(HeapGrowthBytes, 0);
 }
 
 TEST_F(FrameTest, FrameSkipPresentsEveryOtherFrame) {

@@ -1,4 +1,4 @@
-#include "tools/sound.h"
+#include "tools/wave.h"
 
 #include <ogg/ogg.h>
 #include <vorbis/vorbisenc.h>

@@ -1,4 +1,4 @@
-#include "tools/song_render.h"
+#include "tools/song_samples.h"
 
 #include <cmath>
 
