@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/reset.h"
 #include "app/title_screen.h"
 #include "audio/sfx.h"
 #include "base/build_info.h"
@@ -22,7 +23,6 @@
 #include "scores/score_file.h"
 #include "scores/scramble.h"
 #include "support/display_fixture.h"
-#include "support/engine_state.h"
 #include "ui/assets.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
@@ -83,7 +83,7 @@ TEST_F(TitleTest, PanelSlidesInAndFitsTheDisplay) {
   for (const PanelCase& c : PanelCases) {
     SCOPED_TRACE(c.width);
     headless::Reset();
-    ResetEngineTables();
+    ResetProgram();
     Open(c.width, c.height);
     int finalX = W - (c.panelWidth + 5);
     auto darkAt = [](int x) { return headless::PixelAt(static_cast<float>(x), 400.0f) != 0xFFFFFFu; };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/reset.h"
 #include "audio/music.h"
 #include "audio/sequencer.h"
 #include "audio/sfx.h"
@@ -17,7 +18,6 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless.h"
-#include "support/engine_state.h"
 #include "support/sandbox.h"
 #include "tools/song_samples.h"
 #include "ui/display_setup.h"
@@ -381,7 +381,7 @@ TEST_F(MusicTest, EachNoteCutsTheVoicesLastAndStopSongEndsEveryVoice) {
 }
 
 TEST_F(MusicTest, EveryFrameTakesAtMostOneStep) {
-  ResetEngineTables();
+  ResetProgram();
   ASSERT_TRUE(plat::OpenDisplay(1280, 960, 0, 60, 0));
   plat::SetVirtualResolution(W, H);
   auto frames = [](int n) {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "app/reset.h"
 #include "audio/sfx.h"
 #include "base/display_state.h"
 #include "base/game_folder.h"
@@ -13,7 +14,6 @@
 #include "game/movement.h"
 #include "platform/files.h"
 #include "platform/headless.h"
-#include "support/engine_state.h"
 #include "support/level_fixture.h"
 #include "support/sandbox.h"
 #include "ui/popups.h"

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "app/reset.h"
 #include "audio/sfx.h"
 #include "config/controls.h"
 #include "config/setup_file.h"
@@ -11,7 +12,6 @@
 #include "game/movement.h"
 #include "game/playfield.h"
 #include "platform/headless.h"
-#include "support/engine_state.h"
 #include "support/level_fixture.h"
 #include "support/sandbox.h"
 #include "ui/popups.h"

@@ -1,9 +1,9 @@
 #include "support/level_fixture.h"
 
+#include "app/reset.h"
 #include "audio/sfx.h"
 #include "config/controls.h"
 #include "platform/headless.h"
-#include "support/engine_state.h"
 
 std::string BoxLevel(const std::vector<std::pair<int, std::string>>& rows) {
   std::string text;
@@ -23,7 +23,7 @@ std::string LevelFile(const std::vector<std::string>& levels) {
 }
 
 void ResetGameTables() {
-  ResetEngineTables();
+  ResetProgram();
   StoreDefaultBindings();
   ResetSfxTables();
   for (int e = 2; e <= 9; e++) SfxSounds[e] = headless::MakeSound(50);

@@ -19,8 +19,8 @@
 #include "tools/data_set.h"
 #include "tools/image.h"
 #include "tools/levels.h"
-#include "tools/wave.h"
 #include "tools/sounds.h"
+#include "tools/wave.h"
 
 namespace fs = std::filesystem;
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/reset.h"
 #include "base/clock.h"
 #include "base/game_folder.h"
 #include "base/log.h"
@@ -13,7 +14,6 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless.h"
-#include "support/engine_state.h"
 #include "support/sandbox.h"
 #include "ui/assets.h"
 #include "ui/display_setup.h"
@@ -26,7 +26,7 @@ class DisplaySetup : public ::testing::Test {
  protected:
   void SetUp() override {
     plat::ChangeDir(sb.FilesPath(GameFolder()));
-    ResetEngineTables();
+    ResetProgram();
     LogStream = plat::CreateWriteStream("test-log.txt");
     // Slow frames end the engine test at its second step.
     headless::SetFrameCost(30);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/reset.h"
 #include "audio/sfx.h"
 #include "base/game_folder.h"
 #include "base/log.h"
@@ -21,7 +22,6 @@
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "scores/score_file.h"
-#include "support/engine_state.h"
 #include "support/level_fixture.h"
 #include "support/sandbox.h"
 #include "ui/assets.h"
@@ -36,7 +36,7 @@ class SettingsPanel : public ::testing::Test {
  protected:
   void SetUp() override {
     plat::ChangeDir(sb.FilesPath(GameFolder()));
-    ResetEngineTables();
+    ResetProgram();
     StoreDefaultBindings();
     ScanJoysticks();
     LogStream = plat::CreateWriteStream("test-log.txt");

@@ -1,5 +1,0 @@
-#include "support/engine_state.h"
-
-#include "app/reset.h"
-
-void ResetEngineTables() { ResetProgram(); }
