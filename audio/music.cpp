@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/sfx.h"
 #include "platform/files.h"
 
 plat::SoundId MusicSamples[50];
@@ -25,7 +26,7 @@ constexpr InstrumentFiles Instruments[] = {
 // display, and keeping the previous copies would grow the store each time.
 void Reload(int entry, const std::string& path) {
   if (MusicSamples[entry] != 0) plat::FreeSound(MusicSamples[entry]);
-  MusicSamples[entry] = plat::LoadSound(path);
+  MusicSamples[entry] = plat::LoadSound(path, MaxSoundSeconds);
 }
 
 }  // namespace

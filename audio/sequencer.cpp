@@ -4,6 +4,7 @@
 #include "audio/sfx.h"
 #include "audio/song.h"
 #include "base/clock.h"
+#include "base/log.h"
 #include "config/setup_file.h"
 #include "platform/audio.h"
 #include "platform/random.h"
@@ -132,12 +133,18 @@ std::string PickChordLine(int salt) {
   return PickStoredPattern(ChordPart, BarSeed(salt), static_cast<std::int64_t>(BarCount) * 4 + salt);
 }
 
-void StartSong(const std::string& name, int seed, int tempo) {
-  if (!ReadSongFile("music/" + name + ".ini")) {
+SongFileRead StartSong(const std::string& name, int seed, int tempo) {
+  const std::string path = "music/" + name + ".ini";
+  const SongFileRead outcome = ReadSongFile(path);
+  if (outcome != SongFileRead::Read) {
+    // A missing song is silent, as missing sounds are; a file that is
+    // there but cannot be played says why.
+    if (outcome != SongFileRead::Missing) LogLine(SongFileProblem(outcome, path));
     if (SongPlaying == 1) StopSong();
-    return;
+    return outcome;
   }
   StartReadSong(seed, tempo);
+  return outcome;
 }
 
 void StartReadSong(int seed, int tempo) {

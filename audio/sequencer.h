@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "audio/song.h"
+
 // ---- State (0 or empty at start-up) ----
 extern int SongPlaying;
 extern int SongSeed;
@@ -37,9 +39,10 @@ constexpr int LeadSalt = 19;
 constexpr int AccompanySalt = 29;
 
 // Reads "music/" + name + ".ini" and starts it; a step lasts tempo / 2 ms.
-// Seed -1 takes the clock. A missing file stops whatever song was playing,
-// since its patterns have just been cleared.
-void StartSong(const std::string& name, int seed, int tempo);
+// Seed -1 takes the clock. A file that is missing, too large or unreadable
+// stops whatever song was playing, since its patterns have just been
+// cleared; all but a missing one are logged. Returns what reading found.
+SongFileRead StartSong(const std::string& name, int seed, int tempo);
 // Starts the song already read into the song tables: StartSong once it
 // has read its file.
 void StartReadSong(int seed, int tempo);

@@ -8,6 +8,10 @@ extern plat::ChannelId ChannelSlots[260];
 extern float SlotVolumes[260];
 // Effects by number.
 extern plat::SoundId SfxSounds[201];
+// The longest sound the game keeps, effects, jingle and music samples
+// alike: none it plays lasts near a minute, and a longer one is cut there
+// as it is decoded, so no file can make it cost much memory.
+constexpr double MaxSoundSeconds = 60;
 // The effect-pool slot used last; 20 at start-up, so the first effect uses 21.
 extern int NextSfxSlot;
 // The channel of PlayTrack, kept apart from the slots.

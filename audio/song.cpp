@@ -53,12 +53,35 @@ std::string Without(const std::string& text, char drop) {
 
 }  // namespace
 
-bool ReadSongFile(const std::string& path) {
+SongFileRead ReadSongFile(const std::string& path) {
   std::string text;
-  const bool found = plat::FileType(path) == 1 && plat::ReadFile(path, text);
+  SongFileRead outcome = SongFileRead::Missing;
+  if (plat::FileType(path) == 1) {
+    // The size is checked before the file is read.
+    switch (plat::ReadFileWithin(path, MaxSongFileBytes, text)) {
+      case plat::ReadOutcome::Read: outcome = SongFileRead::Read; break;
+      case plat::ReadOutcome::TooLarge: outcome = SongFileRead::TooLarge; break;
+      case plat::ReadOutcome::Missing: outcome = SongFileRead::Missing; break;
+      case plat::ReadOutcome::Failed: outcome = SongFileRead::Unreadable; break;
+    }
+  } else if (plat::FileType(path) == 2) {
+    outcome = SongFileRead::Unreadable;
+  }
+  if (outcome != SongFileRead::Read) text.clear();
   // The counts are cleared even when there is no file.
   ReadSongText(text);
-  return found;
+  return outcome;
+}
+
+std::string SongFileProblem(SongFileRead outcome, const std::string& path) {
+  switch (outcome) {
+    case SongFileRead::Read: return "";
+    case SongFileRead::Missing: return "No song file : " + path;
+    case SongFileRead::TooLarge:
+      return "Song file larger than " + std::to_string(MaxSongFileBytes >> 10) + " KB, not played : " + path;
+    case SongFileRead::Unreadable: return "Song file cannot be read : " + path;
+  }
+  return "";
 }
 
 void ReadSongText(const std::string& text) {
@@ -82,7 +105,7 @@ void ReadSongText(const std::string& text) {
     } else if (line[0] == '"' && part >= 0) {
       // Spaces between the quotes are steps of silence.
       int n = ++SongPatternCount[part];
-      if (n <= MaxStoredPatterns) SongPatterns[part][n] = Without(line, '"');
+      if (n <= MaxStoredPatterns) SongPatterns[part][n] = Without(line, '"').substr(0, MaxPatternSteps);
     }
   }
 }

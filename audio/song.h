@@ -2,6 +2,7 @@
 // Song files: alternative patterns for five parts, read from a small text
 // file, and the note characters. The pickers that choose among the patterns
 // belong to the sequencer, whose bar counters seed them.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -27,10 +28,21 @@ constexpr int StretchRandomPlus = 2;
 constexpr int StretchDouble = -2;
 extern int SongStretch[5];
 
+// A song file is a few kilobytes of short patterns. Larger files are not
+// read, and a pattern is cut at MaxPatternSteps, so that stretching and
+// playing a song never costs much memory whatever the file holds.
+constexpr std::size_t MaxSongFileBytes = std::size_t(1) << 20;
+constexpr std::size_t MaxPatternSteps = 4096;
+
+// What reading a song file found.
+enum class SongFileRead { Read, Missing, TooLarge, Unreadable };
+// The outcome in words, for the log and for tools.
+std::string SongFileProblem(SongFileRead outcome, const std::string& path);
+
 // Clears the counts and stretch modes, then reads the file at path (for a
-// song, "music/" + name + ".ini"). False when there is no such file; the
-// counts are cleared either way.
-bool ReadSongFile(const std::string& path);
+// song, "music/" + name + ".ini"). Anything but Read leaves the song
+// empty; the counts are cleared either way.
+SongFileRead ReadSongFile(const std::string& path);
 // Reads song text into the tables, replacing the song they held.
 void ReadSongText(const std::string& text);
 

@@ -167,11 +167,14 @@ std::string SetupFileText() {
   return JoinLines(lines);
 }
 
-void SaveSetup() {
+bool SaveSetup() {
   // Named from the data tree rather than by going up from the game folder,
   // which would land elsewhere when the game folder is missing. Written
   // whole to a temporary file and renamed over the old one, so a crash or a
   // full disk never leaves a truncated Setup.ini behind. A failure keeps the
   // old file and the settings in memory.
-  plat::WriteFileAtomic(DataPath("Setup.ini"), SetupFileText());
+  const std::string path = DataPath("Setup.ini");
+  if (plat::WriteFileAtomic(path, SetupFileText())) return true;
+  LogLine("Settings not saved : " + path);
+  return false;
 }

@@ -44,8 +44,10 @@ void ApplySetupText(const std::string& data);
 void ChooseAudioDriver();
 
 // Writes Setup.ini in Files/; called with the game folder current, and
-// leaves it so.
-void SaveSetup();
+// leaves it so. False, with a line in the debug log, when it could not be
+// written (Setup.ini is a folder, the disk is full); the old file and the
+// settings in memory are kept.
+bool SaveSetup();
 
 // The bytes SaveSetup writes, from the settings and bindings in memory.
 std::string SetupFileText();

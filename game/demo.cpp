@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "base/text.h"
+#include "base/display_state.h"
 #include "config/controls.h"
 #include "game/level.h"
 #include "platform/files.h"
@@ -24,6 +25,8 @@ bool Running = false;
 constexpr int MaxFrames = 10000000;
 constexpr std::size_t MaxEvents = 1000000;
 constexpr std::size_t MaxFileBytes = 32u << 20;
+// Widths a run can be timed by: far beyond any virtual screen on both sides.
+constexpr int MinWidth = 100, MaxWidth = 100000;
 
 // Keys the pause menu and name entry read besides the game's controls.
 constexpr int ExtraKeys[] = {key::Escape, key::Return, key::Up, key::Down, key::Left, key::Right};
@@ -81,6 +84,7 @@ std::uint32_t LevelChecksum(const std::string& data) {
 
 std::string DemoHeaderText(const Demo& demo) {
   std::string t = std::string(DemoMagic) + " " + std::to_string(DemoVersion) + " " + Hex8(demo.levelSum) + "\r\n";
+  t += "width " + std::to_string(demo.width) + "\r\n";
   for (int i = 0; i < 4; i++)
     t += "bind " + std::to_string(DemoControls[i]) + " " + std::to_string(demo.bindings[i]) + "\r\n";
   return t;
@@ -102,8 +106,9 @@ bool ParseDemo(const std::string& text, Demo& out, std::string& error) {
     error = "line " + std::to_string(lineNo) + ": " + why;
     return false;
   };
-  bool header = false, ended = false;
+  bool header = false, ended = false, widthSeen = false;
   int lastFrame = 0;
+  long long version = 0;
   for (const std::string& line : lines) {
     lineNo++;
     std::vector<std::string> w = Words(line);
@@ -113,9 +118,8 @@ bool ParseDemo(const std::string& text, Demo& out, std::string& error) {
         lineNo = 1;
         return fail("not a demo file (it must begin with \"" + std::string(DemoMagic) + "\")");
       }
-      long long version = 0;
-      if (!ReadNumber(w[1], 1, 1000000, version) || version != DemoVersion)
-        return fail("demo format version " + w[1] + " is not understood (this game reads " +
+      if (!ReadNumber(w[1], 1, 1000000, version) || version > DemoVersion)
+        return fail("demo format version " + w[1] + " is not understood (this game reads 1 to " +
                     std::to_string(DemoVersion) + ")");
       if (w[2].size() != 8 || w[2].find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
         return fail("the level checksum must be 8 hexadecimal digits");
@@ -137,6 +141,18 @@ bool ParseDemo(const std::string& text, Demo& out, std::string& error) {
       if (!known) return fail("control " + w[1] + " is not one a demo records");
       continue;
     }
+    if (w[0] == "width") {
+      long long width = 0;
+      if (version < 2) return fail("a version 1 demo has no width line");
+      if (widthSeen) return fail("a second width line");
+      if (!out.events.empty()) return fail("the width line must come before the events");
+      if (w.size() != 2 || !ReadNumber(w[1], MinWidth, MaxWidth, width))
+        return fail("a width line is \"width <" + std::to_string(MinWidth) + "-" + std::to_string(MaxWidth) +
+                    ">\"");
+      out.width = static_cast<int>(width);
+      widthSeen = true;
+      continue;
+    }
     if (w[0] == "end") {
       long long f = 0;
       if (w.size() != 2 || !ReadNumber(w[1], lastFrame, MaxFrames, f)) return fail("a bad end line");
@@ -155,6 +171,10 @@ bool ParseDemo(const std::string& text, Demo& out, std::string& error) {
   }
   if (!header) {
     error = "the demo file is empty";
+    return false;
+  }
+  if (version >= 2 && !widthSeen) {
+    error = "the demo has no width line (the screen width it was recorded at)";
     return false;
   }
   return true;
@@ -209,6 +229,7 @@ bool DemoReady(std::string& error) {
   std::uint32_t sum = LevelChecksum(levels);
   if (Mode == DemoMode::Record) {
     Current.levelSum = sum;
+    Current.width = W;
     for (int i = 0; i < 4; i++) Current.bindings[i] = Bindings[DemoControls[i]];
     RecordStream = plat::CreateWriteStream(RecordPath);
     if (!RecordStream) {
@@ -243,6 +264,8 @@ bool DemoReady(std::string& error) {
     if (e.key < 0) e.key = -e.key;
   return true;
 }
+
+int DemoPlaybackWidth() { return Mode == DemoMode::Play ? Current.width : 0; }
 
 void DemoGameStarts() {
   if (Mode == DemoMode::None || Running) return;

@@ -4,11 +4,14 @@
 // which those keys go down and up, and plays back exactly.
 //
 // The file is plain text:
-//   ZORVEL-DEMO 1 <level file checksum, 8 hex digits>
+//   ZORVEL-DEMO 2 <level file checksum, 8 hex digits>
+//   width <virtual width>     the screen's virtual width when recorded: the
+//                             level banner's length in frames follows it
 //   bind <control> <key>      player 1's key of each control when recorded
 //   <frame> <key> down|up     frames count from the game's first frame
 //   end <frame>               the frame the game ended in (may be missing
 //                             when the recording was cut short)
+// Version 1 files have no width line; they were recorded at the 4:3 width.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,10 +19,13 @@
 #include "platform/input_script.h"
 
 constexpr char DemoMagic[] = "ZORVEL-DEMO";
-constexpr int DemoVersion = 1;
+constexpr int DemoVersion = 2;
+// The width of runs recorded before the width was kept.
+constexpr int DemoOldWidth = 1280;
 
 struct Demo {
   std::uint32_t levelSum = 0;
+  int width = DemoOldWidth;
   // Player 1's key of controls 0, 3, 5 and 10 as recorded, 0 when unbound.
   int bindings[4] = {};
   std::vector<plat::InputEvent> events;
@@ -50,6 +56,10 @@ bool DemoRequested();
 // was recorded against another level file or the player's controls cannot
 // play it; the game is then not started.
 bool DemoReady(std::string& error);
+
+// The virtual width the demo about to play or playing was recorded at; 0
+// when no demo plays.
+int DemoPlaybackWidth();
 
 // Called by the game: before its first frame, after each frame, and once
 // its last frame is over.

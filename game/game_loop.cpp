@@ -17,6 +17,7 @@
 #include "ui/idle_wait.h"
 #include "ui/name_entry.h"
 #include "ui/popups.h"
+#include "ui/saving.h"
 
 namespace {
 
@@ -31,6 +32,13 @@ void AdvanceCounters() {
   if (BeatCounter >= 32) BeatCounter -= 32;
 }
 
+// The banner runs from BannerWidth + 300 to -300; on the screen it runs
+// from W + 300 to -300 in the same frames.
+int BannerScreenX() {
+  if (BannerWidth == W || BannerWidth <= -600) return BannerX;
+  return static_cast<int>(-300 + static_cast<long long>(BannerX + 300) * (W + 600) / (BannerWidth + 600));
+}
+
 // All gems taken and back in the start row: the banner runs, the
 // air holds, and once the banner has left the screen the next level loads.
 void LevelCompletion(bool draw) {
@@ -40,14 +48,14 @@ void LevelCompletion(bool draw) {
   if (draw) {
     UseFont(1, 8);
     SetDrawColour(255, 255, 0);
-    DrawTextAt(BannerX, H / 2, "Well Done", 1, 1);
+    DrawTextAt(BannerScreenX(), H / 2, "Well Done", 1, 1);
   }
   if (BannerX > -300) return;
   if (LevelNumber < LastLevel) {
     LevelNumber++;
     EndReason = LoadLevel(LevelNumber);
     Air = FullAir;
-    BannerX = W + 300;
+    BannerX = BannerWidth + 300;
     GameScore += LevelBonus;
   } else {
     // A level file holding more levels than are played: the last one
@@ -107,7 +115,10 @@ void StartGame() {
   AnimPhase = 0;
   SetCellScales();
   Air = FullAir;
-  BannerX = W + 300;
+  // A played-back run keeps the timing it was recorded with.
+  int recorded = DemoPlaybackWidth();
+  BannerWidth = recorded > 0 ? recorded : W;
+  BannerX = BannerWidth + 300;
 }
 
 void RulesFrame() {
@@ -123,9 +134,7 @@ void RulesFrame() {
 namespace {
 // The score file is written as soon as a game has its record and again
 // once it is named, so a killed process or a power cut loses no game.
-void KeepScores() {
-  if (!SaveScores()) LogLine("Scores not saved : " + GamePath(ScoreFileName));
-}
+void KeepScores() { SaveScoresTelling(); }
 
 }  // namespace
 

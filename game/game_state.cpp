@@ -9,6 +9,7 @@ int BeatCounter = 0;
 int PhaseCounter = 0;
 float AnimPhase = 0;
 int BannerX = 0;
+int BannerWidth = 0;
 int HurtTimer = 0;
 
 void ResetGameBest() {
@@ -17,7 +18,7 @@ void ResetGameBest() {
 
 void ResetGameState() {
   EndReason = LevelNumber = Air = GameBadges = 0;
-  BeatCounter = PhaseCounter = BannerX = HurtTimer = 0;
+  BeatCounter = PhaseCounter = BannerX = BannerWidth = HurtTimer = 0;
   AnimPhase = 0;
   ResetGameBest();
 }

@@ -17,8 +17,13 @@ extern int GameBest[31];
 extern int BeatCounter;   // 0 to 31
 extern int PhaseCounter;  // 0 to 119
 extern float AnimPhase;
-// x of the level-complete banner.
+// x of the level-complete banner, in units of BannerWidth.
 extern int BannerX;
+// The virtual width the banner's run is timed by: the screen's when the
+// game starts, or the width a played-back run was recorded at. The banner
+// takes as many frames as it would on that screen and is drawn stretched to
+// the screen's own width, so a recorded run replays alike at every shape.
+extern int BannerWidth;
 // Frames of protection left after a hit.
 extern int HurtTimer;
 

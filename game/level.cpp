@@ -1,5 +1,6 @@
 #include "game/level.h"
 
+#include "base/log.h"
 #include "platform/files.h"
 
 int LevelGrid[1000];
@@ -75,8 +76,32 @@ int LoadLevelFrom(const std::string& data, int n) {
   return ended ? 3 : 0;
 }
 
+LevelFileText ReadLevelFile() {
+  LevelFileText out;
+  const std::string name = plat::CurrentDir() + "/" + LevelFileName;
+  auto problem = [&](const std::string& what) { out.problem = "Level file " + name + " " + what + ", no levels played"; };
+  // The size is known before anything is read: a huge sparse file or a
+  // link to an endless device costs nothing. Pipes and devices are not
+  // opened at all, so nothing can block.
+  switch (plat::ReadFileWithin(LevelFileName, MaxLevelFileBytes, out.data)) {
+    case plat::ReadOutcome::Read:
+      if (out.data.empty()) problem("is empty");
+      break;
+    case plat::ReadOutcome::TooLarge:
+      problem("is larger than " + std::to_string(MaxLevelFileBytes >> 10) + " KB");
+      break;
+    case plat::ReadOutcome::Failed: problem("cannot be read"); break;
+    case plat::ReadOutcome::Missing:
+      if (plat::FileType(LevelFileName) == 2) problem("is a folder");
+      else if (plat::PathExists(LevelFileName)) problem("is not a file (a pipe or a device)");
+      else problem("is missing");
+      break;
+  }
+  return out;
+}
+
 int LoadLevel(int n) {
-  std::string data;
-  plat::ReadFile(LevelFileName, data);
-  return LoadLevelFrom(data, n);
+  LevelFileText file = ReadLevelFile();
+  if (!file.problem.empty()) LogLine(file.problem);
+  return LoadLevelFrom(file.data, n);
 }

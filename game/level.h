@@ -1,5 +1,6 @@
 #pragma once
 // The level file and the grid of the level being played.
+#include <cstddef>
 #include <string>
 
 // Cells of the playfield: 50 rows of 20 columns, cell (row, col) at
@@ -31,10 +32,24 @@ enum CellKind {
 
 constexpr char LevelFileName[] = "level.dat";
 
+// A level file holds five levels of twenty short lines; one this large is
+// damaged or something else (a disk image, a link to a device).
+constexpr std::size_t MaxLevelFileBytes = std::size_t(1) << 20;
+
+// The level file's bytes, and what was wrong with it ("" when nothing): a
+// missing, empty, oversized or unreadable file, a folder, or something
+// that is not a file at all. Every fault reads as an empty file.
+struct LevelFileText {
+  std::string data;
+  std::string problem;
+};
+LevelFileText ReadLevelFile();
+
 // Reads level n (from 1) of "level.dat" into the grid, counts its gems, puts
 // the player on the start cell and gives back 2 health (at most 5). Returns
 // 3 when the file ended before or inside this level's rows, else 0. A
-// missing file reads as an empty one.
+// missing or faulty file reads as an empty one, and what was wrong with it
+// goes to the debug log.
 int LoadLevel(int n);
 // The same over file contents already in memory.
 int LoadLevelFrom(const std::string& data, int n);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/display_state.h"
+#include "base/numbers.h"
 #include "game/game_state.h"
 #include "game/level.h"
 #include "platform/random.h"
@@ -85,27 +86,36 @@ void DrawCells(bool spawn) {
       SetDrawColour(255, 255, 255, 1.0f);
       if (kind == CellWall) DrawSprite(TileSheet, x, y, FrameWall, 1);
       if (kind == CellGem) {
-        // Each gem turns about its own centre line at its own phase.
-        float a = std::fabs(std::sin(34 * AnimPhase + 65 * col + 85 * row));
+        // Each gem turns about its own centre line at its own phase, a
+        // half turn of the sine every 53 frames or so.
+        float a = std::fabs(SinDeg(34 * AnimPhase + 65 * col + 85 * row));
         SetDrawScale(a * CellScaleX, CellScaleY);
         DrawSprite(TileSheet, x + static_cast<int>(64 * CellScaleX - 64 * a * CellScaleX), y, FrameGem, 1);
       }
       if (kind == CellTintedWall) {
-        SetDrawColour(150 + 80 * std::sin(2 * AnimPhase + 3 * col), 150 + 80 * std::cos(4 * AnimPhase + 5 * row),
-                      150 - 80 * std::cos(3 * AnimPhase + 5 * col + 3 * row));
+        // The colours drift through a cycle of some 30 seconds; neighbouring
+        // cells are a few degrees apart, so the walls show a soft gradient.
+        SetDrawColour(150 + 80 * SinDeg(2 * AnimPhase + 3 * col), 150 + 80 * CosDeg(4 * AnimPhase + 5 * row),
+                      150 - 80 * CosDeg(3 * AnimPhase + 5 * col + 3 * row));
         DrawSprite(TileSheet, x, y, FrameTintedWall, 1);
       }
       if (kind == CellLift) DrawSprite(TileSheet, x, y, FrameLift + BeatCounter / 8, 1);
       if (kind == lit) DrawSprite(TileSheet, x, y, FrameHazard, 1);
       if (kind == CellFire && spawn) {
+        // The draws are taken one by one in this order, so one seed gives
+        // the same flames whatever the compiler.
+        float rot = static_cast<float>(plat::RandInt(1, 360));
+        float ygo = Rnd(3.0, 9.0) / 2;
+        float rotgo = Rnd(0.1, 3.5);
+        int n = plat::RandInt(0, 15);
         me f;
         f.x = x + 64 * CellScaleX;
         f.y = y + 96 * CellScaleY;
-        f.rot = static_cast<float>(plat::RandInt(1, 360));
-        f.ygo = Rnd(3.0, 9.0) / 2;
-        f.rotgo = Rnd(0.1, 3.5);
+        f.rot = rot;
+        f.ygo = ygo;
+        f.rotgo = rotgo;
         f.s = 0.8f;
-        f.n = plat::RandInt(0, 15);
+        f.n = n;
         FlameList.push_front(f);
       }
     }
@@ -122,8 +132,12 @@ void DrawPlayer() {
   if (Health == 0) EndReason = 1;
   if (HurtTimer > 0) {
     HurtTimer--;
-    SetDrawColour(static_cast<float>(plat::RandInt(1, 255)), static_cast<float>(plat::RandInt(1, 255)),
-                  static_cast<float>(plat::RandInt(1, 255)));
+    // Drawn one by one, red first: as arguments of one call their order
+    // would be the compiler's choice.
+    int r = plat::RandInt(1, 255);
+    int g = plat::RandInt(1, 255);
+    int b = plat::RandInt(1, 255);
+    SetDrawColour(static_cast<float>(r), static_cast<float>(g), static_cast<float>(b));
   }
   DrawSprite(TileSheet, x, y, FramePlayer + BeatCounter / 8, 1);
 }

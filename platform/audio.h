@@ -20,8 +20,10 @@ bool SetAudioDriver(const std::string& name);
 bool EnableOpenAL();
 
 // Loads a WAV or OGG Vorbis sound (played once, no looping); 0 when the
-// file is missing, unreadable or in a format not understood.
-SoundId LoadSound(const std::string& path);
+// file is missing, unreadable or in a format not understood. A sound longer
+// than maxSeconds (when above 0) is cut there as it is decoded, so a small
+// file claiming hours of audio costs no more memory than that.
+SoundId LoadSound(const std::string& path, double maxSeconds = 0);
 void FreeSound(SoundId sound);
 
 // A new channel of the current driver; 0 when none can be had.

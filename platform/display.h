@@ -125,6 +125,9 @@ int BackBufferWidth();
 int BackBufferHeight();
 std::vector<std::uint32_t> ReadBackBuffer();
 ImageId GrabBackBuffer();
+// A one-frame, smoothed, opaque picture of 0x??RRGGBB pixels (as the back
+// buffer gives them); 0 when the size does not match or no display is open.
+ImageId ImageFromPixels(const std::vector<std::uint32_t>& pixels, int width, int height);
 // Writes 0xAARRGGBB pixels as an RGB PNG file at compression level 9.
 bool SavePng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height);
 

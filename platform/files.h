@@ -36,6 +36,9 @@ std::string CurrentDir();
 
 // 0 nothing there, 1 a file, 2 a folder.
 int FileType(const std::string& path);
+// Whether anything at all is there: also a pipe, a device or a socket,
+// which FileType counts as nothing.
+bool PathExists(const std::string& path);
 
 // What reading a file whole found.
 enum class ReadOutcome { Read, Missing, TooLarge, Failed };

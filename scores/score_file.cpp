@@ -1,5 +1,6 @@
 #include "scores/score_file.h"
 
+#include <set>
 #include <vector>
 
 #include "base/build_info.h"
@@ -13,6 +14,48 @@
 
 namespace {
 constexpr const char* Bar = "|";
+
+// Records this run has read from the score file or written to it. Another
+// game running on the same data tree may save between our saves: what its
+// file holds beyond these is that game's, and is kept; what is in these but
+// no longer in our list was dropped here on purpose (pruned by the score
+// table, or renamed after name entry) and stays dropped.
+std::set<std::string> KnownRecords;
+
+// A record as the file gives it back, so that a record in memory and the
+// same record read from the file compare equal.
+std::string RecordKey(const Scores& r) {
+  const Scores read = RecordFromText(RecordLine(r), BestsLine(r));
+  return RecordLine(read) + BestsMarker + BestsLine(read);
+}
+
+struct ScoreText {
+  std::string userName, userPassword;
+  ScoreList records;
+};
+
+ScoreText ParseScoreText(const std::string& data) {
+  ScoreText out;
+  std::size_t pos = 0;
+  std::string line;
+  NextLine(data, pos, line);
+  // A damaged account line unscrambles to "XXX", which has no separator:
+  // both fields read as "XXX", the same sign of a lost account as anywhere.
+  const std::string account = Unscramble(line, GameCode);
+  out.userName = FieldOf(account, Bar, 1);
+  out.userPassword = FieldOf(account, Bar, 2);
+  while (NextLine(data, pos, line)) {
+    // A damaged line unscrambles to "XXX", which holds no "|". Lines of one
+    // or two characters are unscrambled too (and so refused) rather than
+    // taken as plain text, where "||" would make an all-zero record.
+    const std::string text = Unscramble(line, "");
+    const std::string fields = FieldOf(text, BestsMarker, 1);
+    if (Find(fields, Bar) == 0) continue;
+    out.records.push_back(RecordFromText(fields, FieldOf(text, BestsMarker, 2)));
+  }
+  return out;
+}
+
 }  // namespace
 
 ScoreList LocalScores;
@@ -45,28 +88,13 @@ int LoadScores() {
 }
 
 int ReadScoreText(const std::string& data) {
-  std::size_t pos = 0;
-  std::string line;
-  NextLine(data, pos, line);
-  // A damaged account line unscrambles to "XXX", which has no separator:
-  // both fields read as "XXX", the same sign of a lost account as anywhere.
-  const std::string account = Unscramble(line, GameCode);
-  UserName = FieldOf(account, Bar, 1);
-  UserPassword = FieldOf(account, Bar, 2);
-
-  LocalScores.clear();
-  int count = 0;
-  while (NextLine(data, pos, line)) {
-    // A damaged line unscrambles to "XXX", which holds no "|". Lines of one
-    // or two characters are unscrambled too (and so refused) rather than
-    // taken as plain text, where "||" would make an all-zero record.
-    const std::string text = Unscramble(line, "");
-    const std::string fields = FieldOf(text, BestsMarker, 1);
-    if (Find(fields, Bar) == 0) continue;
-    Scores record = RecordFromText(fields, FieldOf(text, BestsMarker, 2));
-    if (++count == 1) PlayerName = record.Name;
-    LocalScores.push_back(std::move(record));
-  }
+  ScoreText file = ParseScoreText(data);
+  UserName = file.userName;
+  UserPassword = file.userPassword;
+  LocalScores = std::move(file.records);
+  const int count = static_cast<int>(LocalScores.size());
+  if (count > 0) PlayerName = LocalScores.front().Name;
+  for (const Scores& r : LocalScores) KnownRecords.insert(RecordKey(r));
   // One stable sort after reading orders the list exactly as sorting after
   // each append would.
   SortScores(LocalScores);
@@ -85,10 +113,36 @@ std::string ScoreFileText() {
   return JoinLines(lines);
 }
 
+int MergeSavedScores() {
+  const std::string path = GamePath(ScoreFileName);
+  std::string data;
+  if (plat::FileType(path) != 1 || plat::ReadFileWithin(path, MaxScoreFileBytes, data) != plat::ReadOutcome::Read)
+    return 0;
+  std::set<std::string> ours;
+  for (const Scores& r : LocalScores) ours.insert(RecordKey(r));
+  int kept = 0;
+  for (Scores& r : ParseScoreText(data).records) {
+    const std::string key = RecordKey(r);
+    if (ours.count(key) || KnownRecords.count(key)) continue;
+    ours.insert(key);
+    LocalScores.push_back(std::move(r));
+    kept++;
+  }
+  if (kept > 0) {
+    SortScores(LocalScores);
+    LogLine("\tScores saved by another game on this data tree kept : " + std::to_string(kept));
+  }
+  return kept;
+}
+
 bool SaveScores() {
+  MergeSavedScores();
   // Written beside the old file and renamed over it, so a crash or a full
   // disk mid-write leaves the previous scores in place.
-  return plat::WriteFileAtomic(GamePath(ScoreFileName), ScoreFileText());
+  if (!plat::WriteFileAtomic(GamePath(ScoreFileName), ScoreFileText())) return false;
+  for (const Scores& r : LocalScores)
+    if (r.GameMode >= 0) KnownRecords.insert(RecordKey(r));
+  return true;
 }
 
 void ResetScoreLists() {
@@ -100,4 +154,5 @@ void ResetScoreLists() {
   TableMode = 0;
   TableLevel = 0;
   TableFlags = 0;
+  KnownRecords.clear();
 }

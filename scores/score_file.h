@@ -33,10 +33,17 @@ int LoadScores();
 int ReadScoreText(const std::string& data);
 // Writes the account and LocalScores to the score file of the current
 // folder; false (with the old file untouched) when it could not be written.
+// Records another game on the same data tree saved there since this run
+// last read or wrote the file are first added to LocalScores, so two games
+// running at once never lose each other's scores.
 bool SaveScores();
+// That first step alone: adds the file's records this run has never seen
+// to LocalScores; returns how many.
+int MergeSavedScores();
 // The bytes SaveScores writes (sorting LocalScores first).
 std::string ScoreFileText();
-// Empty lists and account, "Player", table 0, as start-up makes them.
+// Empty lists and account, "Player", table 0, and no records known from the
+// file, as start-up makes them.
 void ResetScoreLists();
 
 // Sets the scrambling's DefaultKey from the family, title and second-title

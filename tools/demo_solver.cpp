@@ -17,6 +17,7 @@
 #include "app/reset.h"
 #include "config/controls.h"
 #include "game/demo.h"
+#include "game/game_state.h"
 #include "game/game_loop.h"
 #include "game/level.h"
 #include "game/movement.h"
@@ -196,6 +197,7 @@ int main(int argc, char** argv) {
 
   Demo demo;
   demo.levelSum = LevelChecksum(levels);
+  demo.width = BannerWidth;
   for (int i = 0; i < 4; i++) demo.bindings[i] = Bindings[DemoControls[i]];
   std::string text = DemoHeaderText(demo);
   int prev = 0;

@@ -28,9 +28,9 @@ SongRender RenderSong(const std::string& name, int seed, int tempo, double secon
   ResetMusicTables();
   LoadMusicSamples();
   for (plat::SoundId s : MusicSamples) out.samplesLoaded += s != 0 ? 1 : 0;
-  StartSong(name, seed, tempo);
-  if (SongPlaying == 0) {
-    out.error = "no song file music/" + name + ".ini here";
+  const SongFileRead read = StartSong(name, seed, tempo);
+  if (read != SongFileRead::Read) {
+    out.error = SongFileProblem(read, "music/" + name + ".ini");
     return out;
   }
   const std::int64_t totalMs = static_cast<std::int64_t>(std::llround(seconds * 1000));

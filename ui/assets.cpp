@@ -127,7 +127,7 @@ void LoadCommonObjects() {
   FamilyLogo = plat::LoadImage(Find(FamilyPrefix, "Quillon 50") > 0 ? "logo50.png" : "logo.png", Masked);
   CommunityLogo = plat::LoadImage("Tessaly.png", Masked);
   LogLine("\tBadgeGet");
-  BadgeSound = plat::LoadSound("open.ogg");
+  BadgeSound = plat::LoadSound("open.ogg", MaxSoundSeconds);
   if (GraphicsOpen == 0) FirstLoadSplash();
   LogLine("");
   LogLine("Switching to Game Folder");
@@ -142,14 +142,16 @@ void LoadCommonObjects() {
     std::string file = Pad3(n) + ".wav";
     if (plat::FileType(file) != 1) continue;
     LogLine("\tSFX(" + std::to_string(n) + ")");
-    SfxSounds[n] = plat::LoadSound(file);
+    SfxSounds[n] = plat::LoadSound(file, MaxSoundSeconds);
   }
   LogLine("Sounds loaded");
   LogLine("");
   // The file is reread at every opening of the display. On a reopening the
   // games played since start-up exist only in memory, so they are saved
   // first; rereading would otherwise throw them away.
-  if (reopening) SaveScores();
+  // A failure is logged only: each game's save at its end has told the
+  // player already.
+  if (reopening && !SaveScores()) LogLine("Scores not saved : " + GamePath(ScoreFileName));
   LoadScores();
 }
 

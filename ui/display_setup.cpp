@@ -12,6 +12,7 @@
 #include "ui/assets.h"
 #include "ui/engine_test.h"
 #include "ui/notices.h"
+#include "ui/saving.h"
 
 namespace {
 const std::string Rule = "-=-=-=-=-=-=-=-=-=-=-=-=-=-";
@@ -78,8 +79,8 @@ void ApplyGraphicsSettings() {
     // run exist in memory: they are saved first, as any other way out does.
     // Nothing crashed, so the marker goes.
     if (GraphicsOpen == 1) {
-      SaveSetup();
-      SaveScores();
+      SaveSetupTelling();
+      SaveScoresTelling();
     }
     LogLine("\tNo display could be opened: " + plat::DisplayError());
     DropCrashMarker();

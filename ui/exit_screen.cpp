@@ -13,6 +13,7 @@
 #include "ui/assets.h"
 #include "ui/display_setup.h"
 #include "ui/draw.h"
+#include "ui/saving.h"
 
 namespace {
 
@@ -72,8 +73,8 @@ void CloseUpWhenAsked() {
 void CloseUp() {
   plat::ShowPointer(true);
   // Saved before anything is shown: whatever happens next, nothing is lost.
-  SaveSetup();
-  SaveScores();
+  SaveSetupTelling();
+  SaveScoresTelling();
   // Leaving during the engine test of an opening is no crash: the next
   // start must not take it for one and change the back end.
   DropCrashMarker();

@@ -15,6 +15,7 @@
 #include "ui/draw.h"
 #include "ui/exit_screen.h"
 #include "ui/popups.h"
+#include "ui/saving.h"
 #include "ui/screenshot.h"
 #include "ui/settings_panel.h"
 
@@ -40,7 +41,7 @@ std::int32_t SinceFrameStart() { return static_cast<std::int32_t>(NowMs() - Fram
 void SettingsKeyStep() {
   if (plat::KeyHit(key::Tab)) {
     SettingsOpen = 1 - SettingsOpen;
-    SaveSetup();
+    SaveSetupTelling();
   }
 }
 

@@ -1,10 +1,11 @@
 #include "ui/pause_menu.h"
 
-#include <cmath>
-#include <numbers>
+#include <cstdint>
+#include <vector>
 
 #include "base/clock.h"
 #include "base/display_state.h"
+#include "base/numbers.h"
 #include "base/title_line.h"
 #include "config/controls.h"
 #include "platform/display.h"
@@ -33,8 +34,6 @@ constexpr int MenuFire2 = 11;
 // their places and colours while the whole scatter turns.
 constexpr int TitleSeed = 37171650;
 
-float SinDeg(float degrees) { return std::sin(degrees * std::numbers::pi_v<float> / 180.0f); }
-
 // Escape is released before the menu opens and before the game resumes, so
 // one press neither chooses nor reopens the menu. The window stays alive
 // meanwhile, and closing it still leaves through the closing screen.
@@ -52,6 +51,14 @@ void DrawTitles(int first, int last, float rot) {
     int x = plat::RandInt(0, W);
     DrawTextAt(x, y, TitleLine, 1, 1);
   }
+}
+
+// The captured game frame as a picture with its handle at its centre.
+plat::ImageId FrozenImage(const std::vector<std::uint32_t>& pixels, int w, int h) {
+  plat::SetAutoMidHandle(true);
+  plat::ImageId image = plat::ImageFromPixels(pixels, w, h);
+  plat::SetAutoMidHandle(false);
+  return image;
 }
 
 // One menu item; the highlighted one is yellow and indented, and a fresh
@@ -77,10 +84,12 @@ void MenuItem(const char* text, int index, int selected, int& y, int& latch, int
 PauseChoice PauseMenu() {
   WaitForEscapeRelease();
   // The back buffer still holds the game frame that was being built when
-  // Escape was seen.
-  plat::SetAutoMidHandle(true);
-  plat::ImageId frozen = plat::GrabBackBuffer();
-  plat::SetAutoMidHandle(false);
+  // Escape was seen. Its pixels are kept too: a display reopened from the
+  // settings panel while the menu shows takes every image with it, and the
+  // picture is made again from them.
+  const std::vector<std::uint32_t> frozenPixels = plat::ReadBackBuffer();
+  const int frozenW = plat::BackBufferWidth(), frozenH = plat::BackBufferHeight();
+  plat::ImageId frozen = FrozenImage(frozenPixels, frozenW, frozenH);
 
   float rot = 0, t = 0;
   int m = 0, result = 0;
@@ -96,6 +105,7 @@ PauseChoice PauseMenu() {
     SetDrawRotation(rot);
     plat::SetFont(SystemFonts[7]);
     SetDrawColour(255, 255, 255);
+    if (plat::ImageWidth(frozen) == 0) frozen = FrozenImage(frozenPixels, frozenW, frozenH);
     plat::DrawImage(frozen, W / 2, H / 2, 0);
 
     plat::SeedRnd(TitleSeed);

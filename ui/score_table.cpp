@@ -94,8 +94,9 @@ void Chart(ScoreList& list, int x, int w, int mode, int level, int flags, std::i
         Line(static_cast<float>(c), static_cast<float>(y), static_cast<float>(prevX), static_cast<float>(prevY));
       }
       SetDrawColour(0, 0, 0, 0.3f);
+      // From the chart's top line down to its bottom row, both included.
       plat::DrawRect(static_cast<float>(c - 9), static_cast<float>(bottom - ChartHeight), 1,
-                     static_cast<float>(ChartHeight - 1));
+                     static_cast<float>(ChartHeight));
       havePrevious = true;
       prevX = c;
       prevY = y;

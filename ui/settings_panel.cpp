@@ -12,6 +12,7 @@
 #include "ui/display_setup.h"
 #include "ui/draw.h"
 #include "ui/frame_state.h"
+#include "ui/saving.h"
 #include "ui/widgets.h"
 
 namespace {
@@ -104,7 +105,7 @@ bool ApplyButton(int p) {
     if (ClickLeft != 0) {
       ClickLeft = 0;
       SettingsOpen = 0;
-      SaveSetup();
+      SaveSetupTelling();
       ApplyGraphicsSettings();
       applied = true;
     }

@@ -99,7 +99,7 @@ bool SetAudioDriver(const std::string& name) {
 
 bool EnableOpenAL() { return headless::OpenAlWorks; }
 
-SoundId LoadSound(const std::string& path) { return LoadSoundFile(path); }
+SoundId LoadSound(const std::string& path, double maxSeconds) { return LoadSoundFile(path, maxSeconds); }
 void FreeSound(SoundId sound) { DropSound(sound); }
 
 ChannelId AllocChannel() {

@@ -182,7 +182,7 @@ bool SetAudioDriver(const std::string& name) {
 
 bool EnableOpenAL() { return sdlplat::OpenAlStart(); }
 
-SoundId LoadSound(const std::string& path) { return LoadSoundFile(path); }
+SoundId LoadSound(const std::string& path, double maxSeconds) { return LoadSoundFile(path, maxSeconds); }
 
 void FreeSound(SoundId sound) {
   sdlplat::OpenAlForgetSound(sound);

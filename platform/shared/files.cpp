@@ -211,6 +211,11 @@ int FileType(const std::string& path) {
   return S_ISREG(st.st_mode) ? 1 : 0;
 }
 
+bool PathExists(const std::string& path) {
+  struct stat st;
+  return !path.empty() && stat(ReadSource(path).c_str(), &st) == 0;
+}
+
 ReadOutcome ReadFileWithin(const std::string& path, std::size_t limit, std::string& out) {
   out.clear();
   if (FileType(path) != 1) return ReadOutcome::Missing;

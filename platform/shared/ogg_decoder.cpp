@@ -39,7 +39,7 @@ long TellMem(void* source) { return static_cast<long>(static_cast<Reader*>(sourc
 
 }  // namespace
 
-bool DecodeOgg(const std::string& bytes, SoundData& out, std::size_t maxSamples) {
+bool DecodeOgg(const std::string& bytes, SoundData& out, std::size_t maxSamples, double maxSeconds) {
   Reader reader{&bytes, 0};
   ov_callbacks calls{ReadMem, SeekMem, nullptr, TellMem};
   OggVorbis_File vf;
@@ -50,6 +50,7 @@ bool DecodeOgg(const std::string& bytes, SoundData& out, std::size_t maxSamples)
     out.rate = static_cast<int>(info->rate);
     out.channels = info->channels;
     out.samples.clear();
+    maxSamples = SampleCap(maxSamples, maxSeconds, out.rate, out.channels);
     int section = 0;
     for (;;) {
       float** pcm = nullptr;

@@ -40,8 +40,8 @@ ImageId CreateCanvas() {
   SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
   ImageEntry e;
   e.tex = tex;
-  e.sheetW = e.frameW = VirtW;
-  e.sheetH = e.frameH = VirtH;
+  e.sheetW = e.frameW = e.cellW = VirtW;
+  e.sheetH = e.frameH = e.cellH = VirtH;
   e.count = 1;
   e.canvas = true;
   e.realW = w;

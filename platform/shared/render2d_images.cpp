@@ -6,6 +6,7 @@
 
 #include "platform/display.h"
 #include "platform/files.h"
+#include "platform/shared/frame_gutters.h"
 #include "platform/shared/png_codec.h"
 #include "platform/shared/render2d_internal.h"
 
@@ -30,19 +31,37 @@ plat::ImageId NewImage(const std::vector<Uint32>& px, int w, int h, int frameW, 
   int available = cols * rows - first;
   if (available <= 0) return 0;
   if (count > available) count = available;
-  SDL_Texture* tex = SDL_CreateTexture(Ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  // Smoothed frames of a sheet would show a line of their neighbour at
+  // their edges when scaled: they go into the texture apart, each with a
+  // border of its own edge pixels, when the renderer can hold the result.
+  plat::SpreadSheet spread;
+  if ((flags & plat::ImageFiltered) && cols * rows > 1) {
+    spread = plat::SpreadFrames(px, w, h, frameW, frameH);
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(Ren, &info) == 0 &&
+        ((info.max_texture_width > 0 && spread.w > info.max_texture_width) ||
+         (info.max_texture_height > 0 && spread.h > info.max_texture_height)))
+      spread = plat::SpreadSheet();
+  }
+  const bool apart = !spread.px.empty();
+  const std::vector<Uint32>& pixels = apart ? spread.px : px;
+  int texW = apart ? spread.w : w, texH = apart ? spread.h : h;
+  SDL_Texture* tex = SDL_CreateTexture(Ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, texW, texH);
   if (!tex) return 0;
   bool opaque = true;
-  for (Uint32 p : px) opaque = opaque && (p >> 24) == 0xFF;
+  for (Uint32 p : pixels) opaque = opaque && (p >> 24) == 0xFF;
   Made(tex, opaque ? TextureKind::Opaque : TextureKind::Plain);
-  SDL_UpdateTexture(tex, nullptr, px.data(), w * 4);
+  SDL_UpdateTexture(tex, nullptr, pixels.data(), texW * 4);
   SDL_SetTextureScaleMode(tex, (flags & plat::ImageFiltered) ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   ImageEntry e;
   e.tex = tex;
-  e.sheetW = w;
-  e.sheetH = h;
+  e.sheetW = texW;
+  e.sheetH = texH;
   e.frameW = frameW;
   e.frameH = frameH;
+  e.cellW = apart ? spread.cellW : frameW;
+  e.cellH = apart ? spread.cellH : frameH;
+  e.inset = apart ? plat::FrameGutter : 0;
   e.first = first;
   e.count = count;
   e.cols = cols;
@@ -116,7 +135,8 @@ void DrawImage(ImageId image, float x, float y, int frame) {
   ImageEntry* e = ImageOf(image);
   if (!e || frame < 0 || frame >= e->count || Invisible()) return;
   int s = e->first + frame;
-  float fx = static_cast<float>((s % e->cols) * e->frameW), fy = static_cast<float>((s / e->cols) * e->frameH);
+  float fx = static_cast<float>((s % e->cols) * e->cellW + e->inset);
+  float fy = static_cast<float>((s / e->cols) * e->cellH + e->inset);
   float iw = 1.0f / e->sheetW, ih = 1.0f / e->sheetH;
   // SDL's software renderer turns a picture through a scratch copy of the
   // whole of it, however much lies off screen: a big turned picture (the
@@ -151,12 +171,13 @@ int ImageFrames(ImageId image) {
   return e ? e->count : 0;
 }
 
-ImageId GrabBackBuffer() {
-  std::vector<std::uint32_t> px = ReadBackBuffer();
-  if (px.empty()) return 0;
-  int w = BackBufferWidth(), h = BackBufferHeight();
+ImageId GrabBackBuffer() { return ImageFromPixels(ReadBackBuffer(), BackBufferWidth(), BackBufferHeight()); }
+
+ImageId ImageFromPixels(const std::vector<std::uint32_t>& pixels, int width, int height) {
+  if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height) return 0;
+  std::vector<std::uint32_t> px = pixels;
   for (std::uint32_t& p : px) p |= 0xFF000000u;
-  return NewImage(px, w, h, w, h, 0, 1, ImageFiltered);
+  return NewImage(px, width, height, width, height, 0, 1, ImageFiltered);
 }
 
 bool SavePng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height) {

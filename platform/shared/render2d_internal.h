@@ -37,6 +37,9 @@ struct ImageEntry {
   int sheetW = 0, sheetH = 0;
   int frameW = 0, frameH = 0;
   int first = 0, count = 0, cols = 1;
+  // Stride of the frames in the texture and where a frame starts in its
+  // cell: a filtered sheet keeps its frames apart (frame_gutters.h).
+  int cellW = 0, cellH = 0, inset = 0;
   float handleX = 0, handleY = 0;
   // A canvas: the real size it was made at, and whether it lost its picture.
   bool canvas = false, lost = false;

@@ -25,14 +25,20 @@ using SoundRef = std::shared_ptr<const SoundData>;
 constexpr std::size_t MaxSoundSamples = std::size_t(1) << 25;
 
 // Decoders: true with out filled when the bytes hold a sound they accept,
-// with at least one frame; a sound longer than maxSamples is cut there.
-bool DecodeWav(const std::string& bytes, SoundData& out, std::size_t maxSamples = MaxSoundSamples);
-bool DecodeOgg(const std::string& bytes, SoundData& out, std::size_t maxSamples = MaxSoundSamples);
+// with at least one frame; a sound longer than maxSamples, or than
+// maxSeconds when that is above 0, is cut there. Both limits are applied
+// as soon as the header gives the rate, before the samples grow.
+bool DecodeWav(const std::string& bytes, SoundData& out, std::size_t maxSamples = MaxSoundSamples,
+               double maxSeconds = 0);
+bool DecodeOgg(const std::string& bytes, SoundData& out, std::size_t maxSamples = MaxSoundSamples,
+               double maxSeconds = 0);
 // Picks the decoder by the file's signature.
-bool DecodeSound(const std::string& bytes, SoundData& out);
+bool DecodeSound(const std::string& bytes, SoundData& out, double maxSeconds = 0);
+// The samples a sound of this layout may hold under both limits.
+std::size_t SampleCap(std::size_t maxSamples, double maxSeconds, int rate, int channels);
 
 // Reads and decodes a file into the store; 0 when that fails.
-SoundId LoadSoundFile(const std::string& path);
+SoundId LoadSoundFile(const std::string& path, double maxSeconds = 0);
 SoundId StoreSound(SoundData data);
 SoundRef FindSound(SoundId sound);
 void DropSound(SoundId sound);

@@ -26,7 +26,7 @@ struct Chunk {
 
 }  // namespace
 
-bool DecodeWav(const std::string& b, SoundData& out, std::size_t maxSamples) {
+bool DecodeWav(const std::string& b, SoundData& out, std::size_t maxSamples, double maxSeconds) {
   if (b.size() < 12 || b.compare(0, 4, "RIFF") != 0 || b.compare(8, 4, "WAVE") != 0) return false;
   Chunk fmt, data;
   std::size_t pos = 12;
@@ -58,7 +58,8 @@ bool DecodeWav(const std::string& b, SoundData& out, std::size_t maxSamples) {
 
   std::size_t frames = data.size / blockAlign;
   if (frames == 0) return false;
-  // As long as any sound may be; the rest is cut.
+  // As long as any sound may be, or this one; the rest is cut.
+  maxSamples = SampleCap(maxSamples, maxSeconds, static_cast<int>(rate), static_cast<int>(channels));
   if (frames > maxSamples / channels) frames = maxSamples / channels;
   out.rate = static_cast<int>(rate);
   out.channels = static_cast<int>(channels);

@@ -360,6 +360,31 @@ TEST_F(MusicTest, MissingPartsAndSamplesPlaySilenceWithoutCues) {
   EXPECT_EQ(SongPatternCount[DrumPart], 0);
 }
 
+// A song file is bounded before it is read, and a pattern as it is read:
+// a huge file is not played (and says so), a huge pattern is cut, so even
+// "Stretch = Double" costs little memory. A folder in the file's place
+// says it cannot be read.
+TEST_F(MusicTest, HugeSongFilesAndPatternsAreBounded) {
+  std::string huge = "[MELODY]\nStretch = Double\n\"" + std::string(MaxSongFileBytes, 'q') + "\"\n";
+  WriteSong("huge", huge);
+  EXPECT_EQ(StartSong("huge", 5, 40), SongFileRead::TooLarge);
+  EXPECT_EQ(SongPlaying, 0);
+  EXPECT_EQ(SongPatternCount[MelodyPart], 0);
+  EXPECT_EQ(SongFileProblem(SongFileRead::TooLarge, "music/huge.ini"),
+            "Song file larger than 1024 KB, not played : music/huge.ini");
+
+  WriteSong("long", "[MELODY]\nStretch = Double\n\"" + std::string(100000, 'q') + "\"\n");
+  EXPECT_EQ(StartSong("long", 5, 40), SongFileRead::Read);
+  EXPECT_EQ(SongPlaying, 1);
+  EXPECT_EQ(SongPatterns[MelodyPart][1].size(), MaxPatternSteps);
+  EXPECT_EQ(PickPattern(MelodyPart, 1).size(), 4 * MaxPatternSteps);
+
+  ASSERT_TRUE(std::filesystem::create_directory("music/folder.ini"));
+  EXPECT_EQ(StartSong("folder", 5, 40), SongFileRead::Unreadable);
+  EXPECT_EQ(SongPlaying, 0);
+  EXPECT_EQ(StartSong("absent", 5, 40), SongFileRead::Missing);
+}
+
 TEST_F(MusicTest, EachNoteCutsTheVoicesLastAndStopSongEndsEveryVoice) {
   WriteSong("cut", "[DRUMS]\nStretch = False\n\"1\"\n");
   GiveSamples();

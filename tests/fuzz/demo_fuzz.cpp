@@ -5,7 +5,7 @@
 
 namespace {
 bool Same(const Demo& a, const Demo& b) {
-  if (a.levelSum != b.levelSum || a.endFrame != b.endFrame || a.events.size() != b.events.size()) return false;
+  if (a.levelSum != b.levelSum || a.width != b.width || a.endFrame != b.endFrame || a.events.size() != b.events.size()) return false;
   for (int i = 0; i < 4; i++)
     if (a.bindings[i] != b.bindings[i]) return false;
   for (std::size_t i = 0; i < a.events.size(); i++)

@@ -10,6 +10,7 @@
 #include "config/controls.h"
 #include "game/demo.h"
 #include "game/game_loop.h"
+#include "game/game_state.h"
 #include "game/level.h"
 #include "platform/files.h"
 #include "platform/headless.h"
@@ -57,25 +58,43 @@ class Demos : public DisplayFixture {
   int endedAtFrame = -1, levelBeforeEnd = 0;
 };
 
-TEST_F(Demos, ShippedRunCompletesEveryLevelWithTheExactScore) {
-  std::string error;
-  ASSERT_TRUE(PlayDemoNext(std::string(TEST_SOURCE_DIR) + "/tests/game/full_run.demo", error)) << error;
-  ASSERT_TRUE(DemoReady(error)) << error;
-  std::string levels;
-  ASSERT_TRUE(plat::ReadFile(LevelFileName, levels));
-  int gems = 0;
-  for (int n = 1; LoadLevelFrom(levels, n) == 0; n++) gems += GemsLeft;
-  ASSERT_EQ(gems, 38);
+// The run was recorded on a 4:3 screen; on a 16:9 one the level banner
+// crosses a wider virtual screen, yet it takes the recorded frames, and the
+// same keys play the same game.
+TEST_F(Demos, ShippedRunCompletesEveryLevelWithTheExactScoreAtEveryShape) {
+  struct Shape {
+    int width, height, virtualW, virtualH;
+  };
+  for (Shape shape : {Shape{800, 600, 1280, 960}, Shape{1920, 1080, 1600, 900}}) {
+    SCOPED_TRACE(shape.width);
+    plat::DeleteFile(ScoreFileName);
+    ResetEngineTables();
+    ResetDemo();
+    ASSERT_TRUE(plat::OpenDisplay(shape.width / 4, shape.height / 4, 0, 60, 0));
+    W = shape.virtualW;
+    H = shape.virtualH;
+    plat::SetVirtualResolution(W, H);
+    std::string error;
+    ASSERT_TRUE(PlayDemoNext(std::string(TEST_SOURCE_DIR) + "/tests/game/full_run.demo", error)) << error;
+    ASSERT_TRUE(DemoReady(error)) << error;
+    std::string levels;
+    ASSERT_TRUE(plat::ReadFile(LevelFileName, levels));
+    int gems = 0;
+    for (int n = 1; LoadLevelFrom(levels, n) == 0; n++) gems += GemsLeft;
+    ASSERT_EQ(gems, 38);
 
-  PlayOneGame();
-  EXPECT_EQ(EndReason, EndComplete);
-  EXPECT_EQ(levelBeforeEnd, 4);  // the last frame played level 4, then found no level 5
-  EXPECT_EQ(LevelNumber, 5);
-  EXPECT_EQ(endedAtFrame, 1282);  // the run's end line
-  EXPECT_EQ(GameScore, 4 * LevelBonus + 10 * gems);
-  ASSERT_EQ(LocalScores.size(), 1u);
-  EXPECT_EQ(LocalScores.front().Score, 4 * LevelBonus + 10 * gems);
-  EXPECT_EQ(LocalScores.front().Quit, 0);
+    PlayOneGame();
+    EXPECT_EQ(EndReason, EndComplete);
+    EXPECT_EQ(levelBeforeEnd, 4);  // the last frame played level 4, then found no level 5
+    EXPECT_EQ(LevelNumber, 5);
+    EXPECT_EQ(endedAtFrame, 1282);  // the run's end line
+    EXPECT_EQ(GameScore, 16580);
+    EXPECT_EQ(GameScore, 4 * LevelBonus + 10 * gems);
+    ASSERT_EQ(LocalScores.size(), 1u);
+    EXPECT_EQ(LocalScores.front().Score, 16580);
+    EXPECT_EQ(LocalScores.front().Quit, 0);
+    plat::CloseDisplay();
+  }
 }
 
 // A short game recorded through the input seam plays back to the same end
@@ -102,6 +121,8 @@ TEST_F(Demos, RecordedGamePlaysBackExactly) {
   EXPECT_EQ(demo.bindings[0], key::Up);
   EXPECT_EQ(demo.bindings[3], key::Z);
 
+  EXPECT_EQ(demo.width, W);
+
   PlayDemo(demo);
   ASSERT_TRUE(DemoReady(error)) << error;
   headless::AtFrame(headless::Frame() + 2, [] { headless::KeyDown(key::Right); });
@@ -109,6 +130,17 @@ TEST_F(Demos, RecordedGamePlaysBackExactly) {
   EXPECT_EQ(endedAtFrame, recordedEnd);
   EXPECT_EQ(GameScore, score);
   EXPECT_EQ(LocalScores.size(), 2u);
+
+  // On a wide screen the banner is timed by the recorded width.
+  W = 1600;
+  H = 900;
+  plat::SetVirtualResolution(W, H);
+  PlayDemo(demo);
+  ASSERT_TRUE(DemoReady(error)) << error;
+  PlayOneGame();
+  EXPECT_EQ(endedAtFrame, recordedEnd);
+  EXPECT_EQ(GameScore, score);
+  EXPECT_EQ(BannerWidth, 1280);
 
   // Against other levels it is refused, and no game starts.
   sb.Write(GameFolder() + "level.dat", LevelFile({BoxLevel()}));
@@ -127,7 +159,13 @@ TEST(DemoFile, DamagedFilesAreRefusedWithTheirLine) {
   const Case cases[] = {
       {"", "empty"},
       {"hello\r\n", "line 1: not a demo file"},
-      {"ZORVEL-DEMO 2 0123abcd\r\n", "version 2"},
+      {"ZORVEL-DEMO 3 0123abcd\r\n", "version 3"},
+      {"ZORVEL-DEMO 2 0123abcd\r\nbind 0 38\r\n", "no width line"},
+      {"ZORVEL-DEMO 2 0123abcd\r\nwidth 99\r\n", "line 2: a width line"},
+      {"ZORVEL-DEMO 2 0123abcd\r\nwidth 1600 x\r\n", "a width line"},
+      {"ZORVEL-DEMO 2 0123abcd\r\nwidth 1600\r\nwidth 1280\r\n", "line 3: a second width line"},
+      {"ZORVEL-DEMO 2 0123abcd\r\n3 38 down\r\nwidth 1600\r\n", "before the events"},
+      {head + "width 1600\r\n", "a version 1 demo has no width line"},
       {"ZORVEL-DEMO 1 0123abc\r\n", "8 hexadecimal"},
       {head + "5 38 sideways\r\n", "line 2: an event line"},
       {head + "5 0 down\r\n", "an event line"},
@@ -151,8 +189,12 @@ TEST(DemoFile, DamagedFilesAreRefusedWithTheirLine) {
   std::string error;
   ASSERT_TRUE(ParseDemo(head + "bind 0 38\r\n\r\n0 38 down\r\n0 37 down\r\n7 38 up\r\nend 9\r\n", d, error)) << error;
   EXPECT_EQ(d.levelSum, 0x0123abcdu);
+  EXPECT_EQ(d.width, 1280);  // the width of every run recorded before widths were kept
   EXPECT_EQ(d.events.size(), 3u);
   EXPECT_EQ(d.endFrame, 9);
+  ASSERT_TRUE(ParseDemo("ZORVEL-DEMO 2 0123abcd\r\nwidth 1600\r\n", d, error)) << error;
+  EXPECT_EQ(d.width, 1600);
+  EXPECT_EQ(DemoHeaderText(d).substr(0, 36), "ZORVEL-DEMO 2 0123abcd\r\nwidth 1600\r\n");
 }
 
 TEST(DemoFile, CommandLineOptionsReadyTheRun) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "audio/sfx.h"
 #include "base/display_state.h"
@@ -26,6 +27,7 @@
 #include "ui/draw.h"
 #include "ui/frame.h"
 #include "ui/name_entry.h"
+#include "ui/notices.h"
 #include "ui/popups.h"
 
 namespace {
@@ -155,6 +157,10 @@ TEST_F(GamePlay, TheScoreFileKeepsEachGameAtOnce) {
   CloseLog();
   EXPECT_EQ(LocalScores.size(), 2u);
   EXPECT_NE(sb.Read("Debug.txt").find("Scores not saved"), std::string::npos);
+  // The player sees it too: on a full disk the log may not be written.
+  bool told = false;
+  for (const ment& n : NoticeList) told = told || n.txt == "Scores not saved";
+  EXPECT_TRUE(told);
 }
 
 TEST_F(GamePlay, PlayerColourFollowsHealth) {
@@ -192,6 +198,46 @@ TEST_F(GamePlay, PlayfieldGeometryAt1280By960) {
   EXPECT_EQ(PlayfieldLeft, 101);
   EXPECT_EQ(PlayfieldTop, 87);
   EXPECT_EQ(CellX(16) - CellX(0), 1077);  // 2048 of 2432 units across
+}
+
+// Angles are degrees: at AnimPhase 15 the tinted wall in row 2, column 3
+// is tinted (150 + 80 sin 39, 150 + 80 cos 70, 150 - 80 cos 66), its right
+// neighbour a few levels off, and the gem in row 4, column 4 stands at
+// sin 1110 = sin 30 = 0.5 of its width, centred in its cell. Plain white
+// tiles make the drawn colour the tint itself.
+TEST_F(GamePlay, WallsAndGemsTurnInDegrees) {
+  std::vector<std::uint32_t> sheet(512 * 512, 0);
+  for (int frame : {6, 7})
+    for (int y = 0; y < 128; y++)
+      for (int x = 0; x < 128; x++) sheet[(frame / 4 * 128 + y) * 512 + frame % 4 * 128 + x] = White;
+  ASSERT_TRUE(plat::SavePng("white.png", sheet, 512, 512));
+  plat::FreeImage(TileSheet);
+  TileSheet = plat::LoadAnimImage("white.png", 128, 128, 0, 16, plat::ImageMasked | plat::ImageFiltered);
+  Levels(LevelFile({BoxLevel({{2, "1003300000000001"}, {4, "1000200000000001"}})}));
+  StartGame();
+  AnimPhase = 15;
+  BeginFrame(1);
+  ComputePlayfield();
+  ResetDrawState();
+  DrawCells(false);
+
+  auto centre = [](int row, int col) {
+    return headless::PixelAt(static_cast<float>((CellX(col) + CellX(col + 1)) / 2),
+                             static_cast<float>((CellY(row) + CellY(row + 1)) / 2));
+  };
+  EXPECT_EQ(centre(2, 3), 0xC8B175u);  // (200, 177, 117)
+  EXPECT_EQ(centre(2, 4), 0xCBB17Bu);  // (203, 177, 123)
+
+  // Half of a 128-unit cell at CellScaleX 0.526 is 33.7 pixels, starting
+  // 16 pixels in.
+  int y = CellY(4) + 10, first = -1, width = 0;
+  for (int x = CellX(4); x < CellX(5); x++)
+    if ((headless::PixelAt(static_cast<float>(x), static_cast<float>(y)) >> 16) > 127) {
+      if (first < 0) first = x;
+      width++;
+    }
+  EXPECT_NEAR(width, 33.7, 1.5);
+  EXPECT_NEAR(first - CellX(4), 16.8, 1.5);
 }
 
 TEST_F(GamePlay, FlamesRiseFifteenFramesAndAreRemovedInTheWalk) {

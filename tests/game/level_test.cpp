@@ -1,9 +1,15 @@
 // Reading levels from the level file.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "base/game_folder.h"
+#include "base/log.h"
 #include "game/level.h"
 #include "platform/files.h"
 #include "support/level_fixture.h"
@@ -78,6 +84,48 @@ TEST(LoadLevel, MissingFileReadsAsEmptyAndTheFileIsReadAfresh) {
   sb.Write(GameFolder() + "level.dat", LevelFile({BoxLevel({{5, "2200000000000000"}})}));
   EXPECT_EQ(LoadLevel(1), 0);
   EXPECT_EQ(GemsLeft, 2);
+}
+
+// A level file that is missing, empty or not a level file at all reads as
+// an empty one, as before, but the debug log says what was wrong with it
+// by name. Nothing is read from a pipe or a device, and a huge file is
+// refused by its size, so none of them blocks or costs memory.
+TEST(LoadLevel, FaultyLevelFilesAreLoggedByName) {
+  Sandbox sb;
+  const std::string game = sb.FilesPath(GameFolder());
+  plat::ChangeDir(game);
+  const std::string file = game + "level.dat";
+  struct Case {
+    const char* says;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"is missing", [] {}},
+      {"is empty", [&] { sb.Write(GameFolder() + "level.dat", ""); }},
+      {"is a folder", [&] { std::filesystem::create_directory(file); }},
+      {"is not a file (a pipe or a device)", [&] { ASSERT_EQ(mkfifo(file.c_str(), 0644), 0); }},
+      {"is not a file (a pipe or a device)", [&] { std::filesystem::create_symlink("/dev/zero", file); }},
+      {"is larger than 1024 KB",
+       [&] {
+         { std::ofstream(file).put('1'); }
+         std::filesystem::resize_file(file, std::uintmax_t(1) << 30);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    std::filesystem::remove_all(file);
+    c.make();
+    LogStream = plat::CreateWriteStream(sb.FilesPath("log.txt"));
+    EXPECT_EQ(LoadLevel(1), 3);
+    EXPECT_EQ(GemsLeft, 0);
+    CloseLog();
+    const std::string log = sb.Read("log.txt");
+    EXPECT_NE(log.find("Level file /"), std::string::npos) << log;
+    EXPECT_NE(log.find("/214/level.dat " + std::string(c.says) + ", no levels played"), std::string::npos) << log;
+  }
+  std::filesystem::remove_all(file);
+  sb.Write(GameFolder() + "level.dat", LevelFile({BoxLevel()}));
+  EXPECT_EQ(ReadLevelFile().problem, "");
 }
 
 TEST(LoadLevel, OutsideThePlayfieldReadsAsWall) {

@@ -163,6 +163,16 @@ TEST(SoundDecoders, LongSoundsAreCutAtTheCap) {
   ASSERT_TRUE(plat::DecodeWav(Wav([](WavFields& w) { w.channels = 2; w.data = std::string(400, '\1'); }), wav, 31));
   EXPECT_EQ(wav.Frames(), 15u);
   EXPECT_LE(wav.samples.capacity(), 31u);
+
+  // A cap in seconds follows each sound's own rate and layout, and holds
+  // before the buffer grows too.
+  plat::SoundData shortOgg;
+  ASSERT_TRUE(plat::DecodeOgg(EncodeOgg(2, 22050, 44100), shortOgg, plat::MaxSoundSamples, 0.5));
+  EXPECT_EQ(shortOgg.Frames(), 11025u);
+  EXPECT_LE(shortOgg.samples.capacity(), 22050u);
+  plat::SoundData shortWav;
+  ASSERT_TRUE(plat::DecodeSound(Wav([](WavFields& w) { w.data = std::string(16000, '\1'); }), shortWav, 0.25));
+  EXPECT_EQ(shortWav.Frames(), 2000u);  // 8000 Hz, 16-bit mono: 8000 frames in the file
 }
 
 TEST(LoadSound, GivesHandlesForGoodFilesAndEmptyOnesOtherwise) {

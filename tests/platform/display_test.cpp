@@ -9,6 +9,7 @@
 
 #include "platform/display.h"
 #include "platform/headless.h"
+#include "platform/shared/frame_gutters.h"
 #include "support/sandbox.h"
 
 namespace {
@@ -303,6 +304,48 @@ TEST_F(ImageTransforms, OnlyTheOpaquePixelsOfAPictureCover) {
   plat::SetRotation(0);
   plat::SetScale(1, 1);
   plat::SetAlpha(1.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A smoothed sheet keeps its frames apart in the texture: every frame gets a
+// border of its own edge pixels, so a filtered draw reading half a pixel past
+// the frame's edge sees no line of the neighbouring frame. The frames still
+// draw whole and in their own colours.
+TEST_F(ImageTransforms, SmoothedFramesStayApart) {
+  // Two frames of 3x2 side by side: red with a green right edge, then white.
+  const std::uint32_t R = 0xFFFF0000u, G = 0xFF00FF00u, Wh = 0xFFFFFFFFu;
+  std::vector<std::uint32_t> px = {R, R, G, Wh, Wh, Wh,  //
+                                   R, R, G, Wh, Wh, Wh};
+  plat::SpreadSheet s = plat::SpreadFrames(px, 6, 2, 3, 2);
+  ASSERT_EQ(s.cellW, 5);
+  ASSERT_EQ(s.w, 10);
+  ASSERT_EQ(s.h, 4);
+  auto at = [&](int x, int y) { return s.px[static_cast<std::size_t>(y) * s.w + x]; };
+  for (int y = 0; y < 4; y++) {
+    EXPECT_EQ(at(0, y), R);  // left border repeats the red edge
+    EXPECT_EQ(at(3, y), G);  // the frame's own green edge
+    EXPECT_EQ(at(4, y), G);  // right border: green again, never white
+    EXPECT_EQ(at(5, y), Wh);
+  }
+
+  std::vector<std::uint32_t> sheet(32 * 16, 0xFF0000FFu);
+  for (int y = 0; y < 16; y++)
+    for (int x = 16; x < 32; x++) sheet[static_cast<std::size_t>(y) * 32 + x] = 0xFFFFFFFFu;
+  ASSERT_TRUE(plat::SavePng("sheet.png", sheet, 32, 16));
+  plat::ImageId image = plat::LoadAnimImage("sheet.png", 16, 16, 0, 2, plat::ImageFiltered);
+  ASSERT_NE(image, 0);
+  plat::Cls();
+  plat::SetColour(255, 255, 255);
+  plat::SetScale(8, 8);
+  plat::DrawImage(image, 0, 0, 0);
+  plat::DrawImage(image, 200, 0, 1);
+  plat::Flip(false);
+  for (int x : {0, 64, 127}) EXPECT_EQ(At(static_cast<float>(x), 64), 0x0000FFu) << x;
+  EXPECT_EQ(At(128, 64), 0u);
+  for (int x : {200, 264, 327}) EXPECT_EQ(At(static_cast<float>(x), 64), 0xFFFFFFu) << x;
 }
 
 }  // namespace

@@ -299,6 +299,38 @@ TEST(ScoreFile, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(sb.Read(FilePath), before);
 }
 
+// Two games on one data tree: each save first takes in the records the
+// other one saved, so neither loses the other's new record, while what one
+// game dropped on purpose (a pruned record, the name a record had before
+// name entry) stays dropped.
+TEST(ScoreFile, TwoGamesOnOneTreeKeepEachOthersScores) {
+  GameFolder sb;
+  Restart();
+  LocalScores.push_back(Record(10, 100, "old"));
+  ASSERT_TRUE(SaveScores());
+  // Game A starts from that file.
+  Restart();
+  ASSERT_EQ(LoadScores(), 1);
+  // Game B, started at the same time, saves a record of its own.
+  const ScoreList a = LocalScores;
+  LocalScores.push_front(Record(20, 200, "B", 2));
+  sb.Write(FilePath, ScoreFileText());
+  LocalScores = a;
+  // A's game ends and is saved: B's record stays in the file.
+  LocalScores.push_front(Record(30, 300, "A", 3));
+  ASSERT_TRUE(SaveScores());
+  EXPECT_EQ(Names(LocalScores), (std::vector<std::string>{"A", "B", "old"}));
+  // A prunes the old record and renames its own; the file follows A.
+  LocalScores.pop_back();
+  LocalScores.front().Name = "Al";
+  ASSERT_TRUE(SaveScores());
+  EXPECT_EQ(MergeSavedScores(), 0);
+  Restart();
+  ASSERT_EQ(LoadScores(), 2);
+  EXPECT_EQ(Names(LocalScores), (std::vector<std::string>{"Al", "B"}));
+  EXPECT_EQ(Fields(LocalScores.back()), Fields(Record(20, 200, "B", 2)));
+}
+
 // The program writes a file, someone edits two of its lines by hand: the
 // next run loses exactly those records, and its next save drops them.
 TEST(ScoreFile, HandDamageLosesOnlyTheDamagedLines) {

@@ -14,6 +14,7 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless.h"
+#include "platform/shared/sound_store.h"
 #include "scores/score_file.h"
 #include "scores/scramble.h"
 #include "support/display_fixture.h"
@@ -122,6 +123,26 @@ TEST_F(Assets, EffectsFoundAreLoggedAndFirstLoadShowsTheBackdropOnce) {
   for (const std::string& l : lines)
     if (Left(l, 5) == "\tSFX(") sfx.push_back(l);
   EXPECT_EQ(sfx, (std::vector<std::string>{"\tSFX(1)", "\tSFX(2)", "\tSFX(99)", "\tSFX(1)", "\tSFX(2)", "\tSFX(99)"}));
+}
+
+// An effect is kept to a minute at most, however long its file plays.
+TEST_F(Assets, AnEffectLongerThanAMinuteIsCut) {
+  auto le = [](std::uint32_t v, int bytes) {
+    std::string s;
+    for (int i = 0; i < bytes; i++) s += static_cast<char>(v >> (8 * i) & 255);
+    return s;
+  };
+  // 90 seconds of 8-bit mono at 8000 Hz.
+  const std::uint32_t frames = 90 * 8000;
+  std::string body = "WAVEfmt " + le(16, 4) + le(1, 2) + le(1, 2) + le(8000, 4) + le(8000, 4) + le(1, 2) +
+                     le(8, 2) + "data" + le(frames, 4) + std::string(frames, '\x80');
+  sb.Write(GameFolder() + "005.wav", "RIFF" + le(static_cast<std::uint32_t>(body.size()), 4) + body);
+  LoadCommonObjects();
+  ASSERT_NE(SfxSounds[5], 0);
+  plat::SoundRef sound = plat::FindSound(SfxSounds[5]);
+  ASSERT_TRUE(sound);
+  EXPECT_EQ(sound->Frames(), static_cast<std::size_t>(MaxSoundSeconds * 8000));
+  EXPECT_LE(sound->samples.capacity(), static_cast<std::size_t>(MaxSoundSeconds * 8000));
 }
 
 TEST_F(Assets, MissingCommonFolderGivesEmptyHandlesAndKeepsTheGameFolder) {

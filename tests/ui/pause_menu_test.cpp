@@ -142,6 +142,31 @@ TEST_F(PauseTest, TitlesOutliveAReopenedDisplay) {
   EXPECT_GT(after, before * 8 / 10) << before << " " << after;
 }
 
+// The captured game frame stays behind the menu through a display reopened
+// from the settings panel, rather than turning black.
+TEST_F(PauseTest, CapturedFrameOutlivesAReopenedDisplay) {
+  auto green = [] {
+    int n = 0;
+    for (std::uint32_t p : plat::ReadBackBuffer()) n += (p >> 8 & 255) > 100 && (p >> 16 & 255) < 60;
+    return n;
+  };
+  // The game frame being built when Escape is seen: all green.
+  SetDrawColour(0, 255, 0, 1.0f);
+  plat::DrawRect(0, 0, static_cast<float>(W), static_cast<float>(H));
+  int before = 0, after = 0;
+  headless::AtFrame(2, [&] { before = green(); });
+  headless::AtFrame(3, [] {
+    plat::CloseDisplay();
+    ASSERT_TRUE(plat::OpenDisplay(1280, 960, 0, 60, 0));
+    plat::SetVirtualResolution(W, H);
+  });
+  headless::AtFrame(5, [&] { after = green(); });
+  EscapeAfter(6);
+  PauseMenu();
+  EXPECT_GT(before, 1280 * 960 / 3);
+  EXPECT_GT(after, before * 8 / 10) << before << " " << after;
+}
+
 // Escape opens the menu only while a game runs, and only once per press.
 TEST_F(PauseTest, EscapeOpensTheMenuOnlyInAGame) {
   auto frames = [](int n) {

@@ -151,6 +151,24 @@ TEST_F(ScoreTableTest, RowAndDetailsBoxAreDrawn) {
   EXPECT_EQ(HighlightedScore, &LocalScores.front());
 }
 
+// Each game's guide line runs the chart's full 150 rows, from its top line
+// to its bottom row; over a white screen the panel is grey and the line a
+// darker grey.
+TEST_F(ScoreTableTest, GuideLineSpansTheWholeChart) {
+  Fill({100});
+  BeginFrame(1);
+  SetDrawColour(255, 255, 255, 1.0f);
+  plat::DrawRect(0, 0, static_cast<float>(W), static_cast<float>(H));
+  DrawLocalTable(W - 340, 335, 0, 0, 0, 1);
+  const int bottom = H - 10, guide = W - 24 - 9;
+  auto red = [](int x, int y) { return static_cast<int>(headless::PixelAt(x, y) >> 16 & 255); };
+  int panel = red(guide - 3, bottom - 75);
+  EXPECT_NEAR(panel, 102, 3);
+  for (int y : {bottom - 149, bottom - 75, bottom - 1}) EXPECT_LT(red(guide, y), panel - 20) << y;
+  EXPECT_EQ(red(guide, bottom - 1), red(guide, bottom - 75));
+  EXPECT_EQ(red(guide, bottom), 255);
+}
+
 TEST(TestBit, CountsFromOne) {
   EXPECT_EQ(TestBit(1, 1), 1);
   EXPECT_EQ(TestBit(1, 2), 0);

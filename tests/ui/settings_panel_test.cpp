@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "ui/display_setup.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
+#include "ui/notices.h"
 #include "ui/settings_panel.h"
 
 namespace {
@@ -129,6 +131,41 @@ TEST_F(SettingsPanel, TabSlidesItDownOverTheScreenAndTwiceReversesMidway) {
   Frames(11);
   EXPECT_EQ(PanelOffset, -300);
   EXPECT_EQ(headless::PixelAt(640, 100), 0x0000FFu);
+}
+
+// Settings that cannot be saved, when Setup.ini is a folder or the disk
+// refuses the file, are logged and shown to the player as a notice; the
+// settings in memory stay.
+TEST_F(SettingsPanel, AFailedSaveIsLoggedAndShown) {
+  struct Case {
+    const char* what;
+    std::function<void()> spoil;
+  };
+  const Case cases[] = {
+      {"Setup.ini is a folder", [this] { ASSERT_TRUE(std::filesystem::create_directory(sb.FilesPath("Setup.ini"))); }},
+      {"the disk is full", [this] { headless::FailWritesUnder(sb.FilesPath("")); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(sb.FilesPath("Setup.ini"));
+    headless::FailWritesUnder("");
+    c.spoil();
+    NoticeList.clear();
+    headless::TapKey(9);
+    Frame();
+    ASSERT_EQ(NoticeList.size(), 1u);
+    EXPECT_EQ(NoticeList.front().txt, "Settings not saved");
+    EXPECT_EQ(Settings[5], 1280);
+    headless::TapKey(9);
+    Frames(12);
+  }
+  headless::FailWritesUnder("");
+  CloseLog();
+  const std::string log = sb.Read(GameFolder() + "test-log.txt");
+  std::size_t first = log.find("Settings not saved : ");
+  ASSERT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find("Setup.ini", first), log.find("Files/Setup.ini", first) + 6) << log;
+  EXPECT_NE(log.find("Settings not saved : ", first + 1), std::string::npos) << log;
 }
 
 TEST_F(SettingsPanel, ResolutionWrapsBothWaysThroughTheModes) {
