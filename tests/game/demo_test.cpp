@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/reset.h"
 #include "base/display_state.h"
 #include "base/game_folder.h"
 #include "config/controls.h"
@@ -68,8 +69,7 @@ TEST_F(Demos, ShippedRunCompletesEveryLevelWithTheExactScoreAtEveryShape) {
   for (Shape shape : {Shape{800, 600, 1280, 960}, Shape{1920, 1080, 1600, 900}}) {
     SCOPED_TRACE(shape.width);
     plat::DeleteFile(ScoreFileName);
-    ResetEngineTables();
-    ResetDemo();
+    ResetProgram();
     ASSERT_TRUE(plat::OpenDisplay(shape.width / 4, shape.height / 4, 0, 60, 0));
     W = shape.virtualW;
     H = shape.virtualH;
