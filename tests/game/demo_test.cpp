@@ -13,6 +13,7 @@
 #include "game/game_loop.h"
 #include "game/game_state.h"
 #include "game/level.h"
+#include "platform/display.h"
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/keys.h"
