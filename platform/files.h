@@ -60,6 +60,14 @@ bool ReadFile(const std::string& path, std::string& out);
 // the old one. False when anything failed; the old file is then untouched.
 bool WriteFileAtomic(const std::string& path, const std::string& data);
 
+// Takes an advisory lock on the folder that holds path (where path would
+// be written), so that two programs updating the same file take turns;
+// nothing is left on disk. Waits up to waitMs for the other to finish.
+// Returns the lock to pass to Unlock, or 0 when it could not be taken (no
+// such folder, or held all that time).
+int LockFolderOf(const std::string& path, int waitMs);
+void Unlock(int lock);
+
 // Removes the temporary file WriteFileAtomic leaves beside path when the
 // program is stopped mid-write; true when there was one.
 bool RemoveStaleTemp(const std::string& path);

@@ -14,6 +14,9 @@
 
 namespace {
 constexpr const char* Bar = "|";
+// How long a save waits for another game's save on the same tree; a real
+// one takes milliseconds.
+constexpr int SaveLockWaitMs = 1000;
 
 // Records this run has read from the score file or written to it. Another
 // game running on the same data tree may save between our saves: what its
@@ -136,10 +139,17 @@ int MergeSavedScores() {
 }
 
 bool SaveScores() {
+  // Another game on the same tree takes its turn: its save cannot fall
+  // between this one's reading and writing, and the two never share the
+  // temporary file. Without the lock (held too long) the save goes ahead.
+  const std::string path = GamePath(ScoreFileName);
+  const int lock = plat::LockFolderOf(path, SaveLockWaitMs);
   MergeSavedScores();
   // Written beside the old file and renamed over it, so a crash or a full
   // disk mid-write leaves the previous scores in place.
-  if (!plat::WriteFileAtomic(GamePath(ScoreFileName), ScoreFileText())) return false;
+  const bool saved = plat::WriteFileAtomic(path, ScoreFileText());
+  plat::Unlock(lock);
+  if (!saved) return false;
   for (const Scores& r : LocalScores)
     if (r.GameMode >= 0) KnownRecords.insert(RecordKey(r));
   return true;

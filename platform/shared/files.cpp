@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <vector>
 
@@ -259,6 +261,34 @@ bool WriteFileAtomic(const std::string& where, const std::string& data) {
   if (ok) ok = rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) unlink(temp.c_str());
   return ok;
+}
+
+int LockFolderOf(const std::string& where, int waitMs) {
+  if (where.empty()) return 0;
+  const std::string path = WriteTarget(where);
+  if (WriteRefused(path)) return 0;
+  MakeParentsFor(path);
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return 0;
+  // Polled rather than blocking, so that a program that never lets go
+  // costs the waiter waitMs and no more.
+  for (int waited = 0;; waited += 2) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return fd + 1;
+    if (errno != EWOULDBLOCK && errno != EINTR) break;
+    if (waited >= waitMs) break;
+    const timespec pause{0, 2000000};
+    nanosleep(&pause, nullptr);
+  }
+  close(fd);
+  return 0;
+}
+
+void Unlock(int lock) {
+  if (lock <= 0) return;
+  flock(lock - 1, LOCK_UN);
+  close(lock - 1);
 }
 
 bool RemoveStaleTemp(const std::string& path) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <climits>
 #include <filesystem>
 #include <tuple>
@@ -329,6 +332,36 @@ TEST(ScoreFile, TwoGamesOnOneTreeKeepEachOthersScores) {
   ASSERT_EQ(LoadScores(), 2);
   EXPECT_EQ(Names(LocalScores), (std::vector<std::string>{"Al", "B"}));
   EXPECT_EQ(Fields(LocalScores.back()), Fields(Record(20, 200, "B", 2)));
+}
+
+// Two games really at once: two processes on one tree, each ending and
+// saving game after game. Every record of both is in the file at the end;
+// without turns, a save falling between the other's reading and writing
+// (or both writing the one temporary file) loses records.
+TEST(ScoreFile, TwoProcessesSavingAtOnceLoseNothing) {
+  GameFolder sb;
+  Restart();
+  constexpr int Games = 40;
+  pid_t children[2];
+  for (int c = 0; c < 2; c++) {
+    children[c] = fork();
+    ASSERT_GE(children[c], 0);
+    if (children[c] == 0) {
+      bool ok = true;
+      for (int g = 1; g <= Games; g++) {
+        LocalScores.push_front(Record(g, c * 1000 + g, std::string(1, static_cast<char>('A' + c)) + std::to_string(g)));
+        ok = SaveScores() && ok;
+      }
+      _exit(ok ? 0 : 1);
+    }
+  }
+  for (pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  Restart();
+  EXPECT_EQ(LoadScores(), 2 * Games);
 }
 
 // The program writes a file, someone edits two of its lines by hand: the
