@@ -8,10 +8,10 @@
 // Where an install puts the data tree: relative to the program's folder (so
 // a moved prefix still works) and as the prefix it was built for.
 #ifndef INSTALLED_DATA_FROM_BIN
-#define INSTALLED_DATA_FROM_BIN "../share/zorvel/Files"
+#define INSTALLED_DATA_FROM_BIN "../share/games/zorvel/Files"
 #endif
 #ifndef INSTALLED_DATA_DIR
-#define INSTALLED_DATA_DIR "/usr/local/share/zorvel/Files"
+#define INSTALLED_DATA_DIR "/usr/local/share/games/zorvel/Files"
 #endif
 
 std::string DataPath(const std::string& rel) { return plat::DataFolder() + rel; }
