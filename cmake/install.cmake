@@ -3,8 +3,10 @@
 #   cmake --install build --prefix P     the game, its data and desktop files
 #   cd build && cpack -G DEB             zorvel_<version>_<arch>.deb
 #
-# The data tree is installed as shipped, read-only data; the game writes the
-# player's files under ~/.local/share/zorvel/ instead (platform/files.h).
+# The game goes where Debian puts games (P/games, P/share/games; see
+# GAME_INSTALL_BINDIR in CMakeLists.txt). The data tree is installed as
+# shipped, read-only data; the game writes the player's files under
+# ~/.local/share/zorvel/ instead (platform/files.h).
 
 set(GAME_APP_ID net.quillon50.zorvelkeep)
 # The data tree as the run folder has it: the committed files, with the ones
@@ -24,7 +26,7 @@ add_custom_command(OUTPUT ${GAME_ICONS}
   COMMENT "Drawing the desktop icons")
 add_custom_target(game_icons ALL DEPENDS ${GAME_ICONS})
 
-install(TARGETS zorvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS zorvel RUNTIME DESTINATION ${GAME_INSTALL_BINDIR})
 foreach(tree ${GAME_DATA_TREE} ${GENERATED_ROOT})
   install(DIRECTORY ${tree}/ DESTINATION ${GAME_DATA_INSTALL_DIR}
     FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
@@ -39,14 +41,16 @@ foreach(size ${GAME_ICON_SIZES})
 endforeach()
 set(GAME_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/zorvel)
 file(GLOB GAME_FONT_LICENCES ${GAME_DATA_TREE}/Common/LICENSE-*.txt)
-install(FILES README.md dist/copyright ${GAME_DATA_TREE}/Common/FONTS.txt ${GAME_FONT_LICENCES}
+install(FILES README.md ${GAME_DATA_TREE}/Common/FONTS.txt ${GAME_FONT_LICENCES}
   DESTINATION ${GAME_DOC_DIR})
+# The copyright file, changelog and manual pages as Debian expects them.
+include(cmake/debian_docs.cmake)
 
 # The score server, when this build has one; its target may be defined after
 # this file is read.
 function(InstallScoreServer)
   if(TARGET zorvel-server)
-    install(TARGETS zorvel-server RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(TARGETS zorvel-server RUNTIME DESTINATION ${GAME_INSTALL_BINDIR})
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL InstallScoreServer)
@@ -64,7 +68,7 @@ and the best scores are kept in a local high-score table.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Zorvel Keep developers <zorvel@localhost>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${GAME_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libopenal1, fonts-dejavu-core")

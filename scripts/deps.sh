@@ -5,7 +5,7 @@ PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev lib
           libogg-dev libvorbis-dev libopenal-dev libgtest-dev googletest xvfb xauth
           clang libclang-rt-14-dev
           fonts-dejavu-core fonts-dejavu-extra fonts-open-sans fonts-comfortaa fonts-roboto-unhinted
-          desktop-file-utils appstream
+          desktop-file-utils appstream lintian
           libmicrohttpd-dev libsqlite3-dev libsodium-dev)
 missing=()
 for p in "${PACKAGES[@]}"; do

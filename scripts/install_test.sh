@@ -3,7 +3,8 @@
 # read-only, and starts the installed game from its desktop entry's Exec line
 # twice, headless: everything the runs write must land in the player's folder
 # ($XDG_DATA_HOME/zorvel/) and the second run must read the scores back.
-# Then builds the Debian package and compares it with the install.
+# Then builds the Debian package, compares it with the install and, where
+# lintian is installed, has it judge the package.
 #   scripts/install_test.sh BUILD_DIR
 set -euo pipefail
 BUILD=$(cd "${1:?usage: install_test.sh BUILD_DIR}" && pwd)
@@ -15,10 +16,11 @@ trap 'chmod -R u+w "$WORK" 2>/dev/null; [ -n "${KEEP:-}" ] || rm -rf "$WORK"' EX
 fail() { echo "install test: $*" >&2; exit 1; }
 
 cmake --install "$BUILD" --prefix "$P" > /dev/null
-for f in bin/zorvel share/zorvel/Files/214/level.dat share/zorvel/Files/Common/icons.png \
+for f in games/zorvel share/games/zorvel/Files/214/level.dat share/games/zorvel/Files/Common/icons.png \
          share/applications/$APP.desktop share/metainfo/$APP.metainfo.xml \
          share/icons/hicolor/{64x64,128x128,256x256}/apps/$APP.png \
-         share/doc/zorvel/README.md share/doc/zorvel/copyright share/doc/zorvel/FONTS.txt; do
+         share/doc/zorvel/README.md share/doc/zorvel/copyright share/doc/zorvel/FONTS.txt \
+         share/doc/zorvel/changelog.gz share/man/man6/zorvel.6.gz; do
   [ -f "$P/$f" ] || fail "$f was not installed"
 done
 ls "$P"/share/doc/zorvel/LICENSE-*.txt > /dev/null || fail "no font licences under share/doc"
@@ -35,7 +37,7 @@ listing() { (cd "$P" && find . -printf '%p %s %T@\n' | sort); }
 listing > "$WORK/before.txt"
 
 # The command line, without a window.
-GAME=$P/bin/zorvel
+GAME=$P/games/zorvel
 out=$("$GAME" --help) || fail "--help did not exit 0"
 grep -q -- "--data DIR" <<< "$out" || fail "--help does not list --data"
 "$GAME" --version | grep -q "^zorvel (Zorvel Keep) [0-9]" || fail "--version"
@@ -51,6 +53,27 @@ set -e
 [ $rc -ne 0 ] || fail "--data at a missing folder exited 0"
 grep -q "no data folder at $WORK/missing" "$WORK/err.txt" || fail "--data at a missing folder: $(cat "$WORK/err.txt")"
 
+# Each manual page tells every option its program's --help lists.
+manual_covers_help() {
+  local page=$1 program=$2 option told
+  [ -f "$page" ] || fail "${page#$P/} was not installed"
+  # The options the page heads a paragraph with (.B or .BI \-\-name).
+  told=$(zcat "$page" | sed -n 's/^\.BI\{0,1\} \\-\\-\([a-z-]*\).*/--\1/p')
+  for option in $("$program" --help | grep -o -- '--[a-z][a-z-]*' | sort -u); do
+    grep -qxF -- "$option" <<< "$told" || fail "${page#$P/} does not tell $option"
+  done
+}
+manual_covers_help "$P/share/man/man6/zorvel.6.gz" "$GAME"
+if [ -x "$P/games/zorvel-server" ]; then
+  manual_covers_help "$P/share/man/man6/zorvel-server.6.gz" "$P/games/zorvel-server"
+fi
+# The copyright file names every font the game ships.
+for font in "$P"/share/games/zorvel/Files/Common/*.ttf; do
+  name=$(basename "$font" | tr ' ' '?')
+  grep -qxF "Files: data/Files/Common/$name" "$P/share/doc/zorvel/copyright" ||
+    fail "the copyright file does not name $(basename "$font")"
+done
+
 # The installed game as the desktop starts it, headless; a stop signal after
 # loading saves and ends it as closing its window does.
 EXEC=$(sed -n 's/^Exec=//p' "$P/share/applications/$APP.desktop")
@@ -58,7 +81,7 @@ HOME_DIR=$WORK/home
 MINE=$WORK/xdg/zorvel
 mkdir -p "$HOME_DIR"
 run_game() {
-  env HOME="$HOME_DIR" XDG_DATA_HOME="$WORK/xdg" PATH="$P/bin:$PATH" SDL_VIDEODRIVER=dummy \
+  env HOME="$HOME_DIR" XDG_DATA_HOME="$WORK/xdg" PATH="$P/games:$PATH" SDL_VIDEODRIVER=dummy \
       SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null sh -c "cd \"$HOME_DIR\" && exec $EXEC" \
       > "$WORK/game.out" 2>&1 &
   local pid=$! waited=0
@@ -103,5 +126,18 @@ if command -v dpkg-deb > /dev/null; then
   done
   dpkg-deb -f "$DEB" Recommends | grep -q libopenal1 || fail "the package does not recommend OpenAL"
   dpkg-deb -f "$DEB" Description | grep -q '^ ;' && fail "the package's description is broken into list items"
+  version=$(dpkg-deb -f "$DEB" Version)
+  zcat "$P/share/doc/zorvel/changelog.gz" | head -n 1 | grep -q "^zorvel ($version) " ||
+    fail "the changelog's latest entry is not version $version"
+  # Debian's own judgement: no error and no warning, apart from tags about
+  # the shipped fonts themselves (their makers' embedding flags).
+  if command -v lintian > /dev/null; then
+    LINTIAN_ALLOWED='truetype-font-prohibits-installable-embedding'
+    lintian --fail-on none --tag-display-limit 0 "$DEB" > "$WORK/lintian.txt" 2>&1 ||
+      { cat "$WORK/lintian.txt"; fail "lintian did not run"; }
+    if grep -E '^[EW]: ' "$WORK/lintian.txt" | grep -vE ": ($LINTIAN_ALLOWED)( |$)"; then
+      fail "lintian finds fault with the package"
+    fi
+  fi
 fi
 echo "install test: passed"
