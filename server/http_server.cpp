@@ -23,6 +23,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Connections the library may hold above the cap, each cut at once.
+constexpr unsigned ConnectionHeadroom = 32;
+
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
 }
@@ -65,12 +68,19 @@ std::string AddressOf(MHD_Connection* connection) {
 // One connection and the request it is on.
 struct Tracked {
   int fd = -1;
+  // The socket's peer, and the client the current request is from.
+  std::string peer;
   std::string address;
   // When the current request began to arrive; the watchdog reads it.
   std::atomic<std::int64_t> since{0};
   // The request has arrived whole and is being answered.
   std::atomic<bool> answering{false};
   bool cut = false;
+  // Cut because every connection was taken: 1 to make room for a newer
+  // one, 2 when it was the newer one and nobody could make room.
+  int crowdedOut = 0;
+  // Closed without a reply on purpose.
+  bool unanswered = false;
   // The current request, for its log line.
   bool begun = false;
   std::string method;
@@ -106,6 +116,22 @@ struct HttpServer::Impl {
         std::to_string(NowMs() - t.since.load()) + "ms " + t.note);
   }
 
+  // One connection more than the cap: the one whose request has been
+  // arriving longest goes, when it is slow enough to be no ordinary
+  // client, so that connections held open by slow senders cannot shut the
+  // next player out; else the newcomer goes. Called with lock held.
+  void MakeRoom(Tracked& newcomer) {
+    const std::int64_t now = newcomer.since.load();
+    Tracked* oldest = &newcomer;
+    for (Tracked* t : open)
+      if (!t->cut && !t->answering.load() && now - t->since.load() >= config.slowMs &&
+          t->since.load() < oldest->since.load())
+        oldest = t;
+    oldest->cut = true;
+    oldest->crowdedOut = oldest == &newcomer ? 2 : 1;
+    shutdown(oldest->fd, SHUT_RDWR);
+  }
+
   // Cuts connections whose request has been arriving for too long. Only
   // the socket is shut: the connection's own thread sees the end and
   // closes it as for any client that leaves.
@@ -139,11 +165,12 @@ void OnConnection(void* cls, MHD_Connection* connection, void** socketContext,
     auto* t = new Tracked;
     const MHD_ConnectionInfo* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
     t->fd = info ? info->connect_fd : -1;
-    t->address = AddressOf(connection);
+    t->peer = t->address = AddressOf(connection);
     t->since = NowMs();
     *socketContext = t;
     std::lock_guard<std::mutex> hold(s.lock);
     s.open.insert(t);
+    if (s.open.size() > s.config.maxConnections) s.MakeRoom(*t);
     return;
   }
   auto* t = static_cast<Tracked*>(*socketContext);
@@ -154,11 +181,16 @@ void OnConnection(void* cls, MHD_Connection* connection, void** socketContext,
   }
   // A request that was never answered still gets its line: too slow, too
   // large, or abandoned by the client.
+  constexpr const char* Crowded[] = {"", "dropped: the slowest while every connection was taken",
+                                     "refused: every connection taken"};
   if (t->begun) {
-    if (t->note.empty()) t->note = t->cut ? "dropped: request too slow" : "dropped: request incomplete or too large";
+    if (t->note.empty())
+      t->note = t->crowdedOut ? Crowded[t->crowdedOut]
+                : t->cut      ? "dropped: request too slow"
+                              : "dropped: request incomplete or too large";
     s.LogRequest(*t);
   } else if (t->cut) {
-    t->note = "dropped: no request in time";
+    t->note = t->crowdedOut ? Crowded[t->crowdedOut] : "dropped: no request in time";
     s.LogRequest(*t);
   }
   delete t;
@@ -171,11 +203,28 @@ void* OnRequestLine(void* cls, const char* uri, MHD_Connection* connection) {
   Tracked* t = TrackedOf(connection);
   if (!t) return nullptr;
   t->begun = true;
+  t->address = t->peer;
   t->target = uri ? uri : "";
   t->method.clear();
   t->status = 0;
   t->note.clear();
   return t;
+}
+
+// The client behind a trusted proxy: the last address of X-Forwarded-For
+// (the one the proxy itself added), when it is one.
+std::string ForwardedFor(MHD_Connection* connection) {
+  const char* header = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "X-Forwarded-For");
+  if (!header) return "";
+  std::string last = header;
+  last = last.substr(last.rfind(',') == std::string::npos ? 0 : last.rfind(',') + 1);
+  const std::size_t start = last.find_first_not_of(' ');
+  const std::size_t end = last.find_last_not_of(' ');
+  if (start == std::string::npos) return "";
+  last = last.substr(start, end - start + 1);
+  unsigned char bytes[sizeof(in6_addr)];
+  if (inet_pton(AF_INET, last.c_str(), bytes) != 1 && inet_pton(AF_INET6, last.c_str(), bytes) != 1) return "";
+  return last;
 }
 
 MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, const char* method,
@@ -188,12 +237,20 @@ MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, con
   if (!t) return MHD_NO;
   t->answering = true;
   t->method = method ? method : "";
+  if (!s.config.trustedProxy.empty() && t->peer == s.config.trustedProxy) {
+    const std::string client = ForwardedFor(connection);
+    if (!client.empty()) t->address = client;
+  }
   Reply reply = s.service.Handle(t->method, t->target, t->address);
   // A body sent with the request is never read: the answer goes out and
   // the connection closes.
   *uploadSize = 0;
   t->status = reply.status;
   t->note = reply.note;
+  if (reply.unanswered) {
+    t->unanswered = true;
+    return MHD_NO;
+  }
   MHD_Response* response =
       MHD_create_response_from_buffer(reply.body.size(), reply.body.data(), MHD_RESPMEM_MUST_COPY);
   if (!response) return MHD_NO;
@@ -209,11 +266,12 @@ void OnRequestDone(void* cls, MHD_Connection* connection, void** requestContext,
   HttpServer::Impl& s = ImplOf(cls);
   auto* t = static_cast<Tracked*>(*requestContext);
   if (!t) return;
-  if (code != MHD_REQUEST_TERMINATED_COMPLETED_OK) t->note += t->note.empty() ? "not sent whole" : " (not sent whole)";
+  if (code != MHD_REQUEST_TERMINATED_COMPLETED_OK && !t->unanswered) t->note += t->note.empty() ? "not sent whole" : " (not sent whole)";
   s.LogRequest(*t);
   // A kept-alive connection's next request gets its own time limit.
   t->begun = false;
   t->answering = false;
+  t->unanswered = false;
   t->since = NowMs();
   *requestContext = nullptr;
 }
@@ -247,7 +305,8 @@ bool HttpServer::Start(std::string& error) {
       static_cast<uint16_t>(s.config.port), nullptr, nullptr, &OnRequest, &s,
       MHD_OPTION_EXTERNAL_LOGGER, &OnLibraryMessage, &s,
       MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&addr),
-      MHD_OPTION_CONNECTION_LIMIT, s.config.maxConnections,
+      // Room for the connections that arrive while others are being cut.
+      MHD_OPTION_CONNECTION_LIMIT, s.config.maxConnections + ConnectionHeadroom,
       MHD_OPTION_PER_IP_CONNECTION_LIMIT, s.config.connectionsPerAddress,
       MHD_OPTION_CONNECTION_MEMORY_LIMIT, s.config.requestBytes,
       MHD_OPTION_CONNECTION_TIMEOUT, s.config.idleSeconds,

@@ -1,8 +1,8 @@
 #pragma once
 // The score server's HTTP side, over libmicrohttpd: one thread per
 // connection (so that a log-in's password hash never holds up a table
-// fetch), bounded requests, a time limit on each request's arrival, a cap
-// on connections per address, and one log line per request.
+// fetch), bounded requests, a time limit on each request's arrival, caps
+// on connections in all and per address, and one log line per request.
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,7 +16,10 @@ struct HttpConfig {
   // 0 picks a free port; port() then tells which.
   int port = 8080;
   unsigned connectionsPerAddress = 8;
+  // When this many connections are open, the one whose request has been
+  // arriving for longest (if longer than slowMs) is closed to make room.
   unsigned maxConnections = 512;
+  int slowMs = 500;
   // Request line and headers together, in bytes.
   std::size_t requestBytes = 8192;
   // A connection that sends nothing for this long is closed.
@@ -24,6 +27,9 @@ struct HttpConfig {
   // A request must have arrived whole this long after it began (or after
   // the connection's previous request), however steadily its bytes trickle.
   int requestMs = 5000;
+  // A reverse proxy in front: requests from this address are taken to
+  // come from the last address its X-Forwarded-For header names.
+  std::string trustedProxy;
 };
 
 using LogSink = std::function<void(const std::string& line)>;

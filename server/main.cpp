@@ -30,6 +30,18 @@ constexpr const char* Usage =
     "  --db PATH     database file, created when missing (default scores.db)\n"
     "  --motd FILE   message of the day shown to players after a log-in\n"
     "                (at most 19 lines)\n"
+    "  --max-connections N\n"
+    "                connections open at once (default 512); when all are\n"
+    "                taken, the slowest one still sending its request makes\n"
+    "                room for the next\n"
+    "  --connections-per-address N\n"
+    "                connections open at once from one address (default 8)\n"
+    "  --request-seconds S\n"
+    "                time a request has to arrive whole (default 5)\n"
+    "  --trusted-proxy A\n"
+    "                the address of a reverse proxy in front: its requests\n"
+    "                count as coming from the last address of their\n"
+    "                X-Forwarded-For header\n"
     "  --help        this text\n"
     "\n"
     "Ends cleanly on SIGTERM or Ctrl+C.\n";
@@ -56,12 +68,32 @@ bool ReadSmallFile(const std::string& path, std::string& out) {
   return !in.bad();
 }
 
-bool ParsePort(const char* text, int& port) {
+bool ParseNumber(const char* text, long lo, long hi, long& out) {
   char* end = nullptr;
   long v = std::strtol(text, &end, 10);
-  if (!*text || *end || v < 0 || v > 65535) return false;
-  port = static_cast<int>(v);
+  if (!*text || *end || v < lo || v > hi) return false;
+  out = v;
   return true;
+}
+
+// The options that take a number: their bounds, and where it goes.
+struct NumberOption {
+  const char* name;
+  long lo, hi;
+  void (*set)(server::HttpConfig&, long);
+};
+constexpr NumberOption NumberOptions[] = {
+    {"--port", 0, 65535, [](server::HttpConfig& h, long v) { h.port = static_cast<int>(v); }},
+    {"--max-connections", 1, 100000, [](server::HttpConfig& h, long v) { h.maxConnections = static_cast<unsigned>(v); }},
+    {"--connections-per-address", 1, 100000,
+     [](server::HttpConfig& h, long v) { h.connectionsPerAddress = static_cast<unsigned>(v); }},
+    {"--request-seconds", 1, 3600, [](server::HttpConfig& h, long v) { h.requestMs = static_cast<int>(v * 1000); }},
+};
+
+const NumberOption* FindNumberOption(const std::string& name) {
+  for (const NumberOption& o : NumberOptions)
+    if (name == o.name) return &o;
+  return nullptr;
 }
 
 }  // namespace
@@ -77,13 +109,18 @@ int main(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") {
       std::fputs(Usage, stdout);
       return 0;
-    } else if (arg == "--port" && hasValue) {
-      if (!ParsePort(argv[++i], http.port)) {
-        std::fprintf(stderr, "zorvel-server: not a port: %s\n", argv[i]);
+    } else if (const NumberOption* option = FindNumberOption(arg); option && hasValue) {
+      long value = 0;
+      if (!ParseNumber(argv[++i], option->lo, option->hi, value)) {
+        std::fprintf(stderr, "zorvel-server: %s takes a number from %ld to %ld, not %s\n", option->name, option->lo,
+                     option->hi, argv[i]);
         return 2;
       }
+      option->set(http, value);
     } else if (arg == "--address" && hasValue) {
       http.address = argv[++i];
+    } else if (arg == "--trusted-proxy" && hasValue) {
+      http.trustedProxy = argv[++i];
     } else if (arg == "--db" && hasValue) {
       dbPath = argv[++i];
     } else if (arg == "--motd" && hasValue) {

@@ -2,16 +2,25 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+#include <thread>
+
 namespace server {
 
 namespace {
 // More accounts than this in memory start the record afresh; their next
 // submission pays for one hash again.
 constexpr std::size_t MaxRemembered = 100000;
+// Addresses kept per account; the oldest goes first.
+constexpr std::size_t MaxAddresses = 8;
+
+unsigned HashThreads(unsigned configured) {
+  return configured ? configured : std::max(1u, std::thread::hardware_concurrency());
+}
 }  // namespace
 
-Passwords::Passwords(unsigned long long ops, std::size_t memory, int maxWaiting)
-    : ops_(ops), memory_(memory), maxWaiting_(maxWaiting) {
+Passwords::Passwords(const HashingConfig& config)
+    : config_(config), queue_(HashThreads(config.threads), config.queue, config.perAddress, config.waitMs) {
   // Picks the fastest Argon2 code for this processor and seeds the random
   // numbers; safe to repeat. Without it no password is hashed or checked.
   ready_ = sodium_init() >= 0;
@@ -25,11 +34,19 @@ std::string Passwords::Fingerprint(const std::string& password) const {
   return std::string(reinterpret_cast<const char*>(out), sizeof out);
 }
 
-void Passwords::Remember(const std::string& account, const std::string& password) {
+void Passwords::Remember(const std::string& account, const std::string& address, const std::string& password) {
   std::string print = Fingerprint(password);
   std::lock_guard<std::mutex> hold(lock_);
-  if (checked_.size() >= MaxRemembered) checked_.clear();
-  checked_[account] = std::move(print);
+  if (checked_.size() >= MaxRemembered && !checked_.count(account)) checked_.clear();
+  Checked& c = checked_[account];
+  c.print = std::move(print);
+  if (std::find(c.addresses.begin(), c.addresses.end(), address) != c.addresses.end()) return;
+  if (c.addresses.size() >= MaxAddresses) c.addresses.erase(c.addresses.begin());
+  c.addresses.push_back(address);
+}
+
+void Passwords::Registered(const std::string& account, const std::string& address, const std::string& password) {
+  Remember(account, address, password);
 }
 
 PasswordCheck Passwords::Remembered(const std::string& account, const std::string& password) {
@@ -38,47 +55,40 @@ PasswordCheck Passwords::Remembered(const std::string& account, const std::strin
   auto it = checked_.find(account);
   if (it == checked_.end()) return PasswordCheck::Unknown;
   // An account's password never changes, so a different one is wrong.
-  return sodium_memcmp(it->second.data(), print.data(), print.size()) == 0 ? PasswordCheck::Right
-                                                                           : PasswordCheck::Wrong;
+  return sodium_memcmp(it->second.print.data(), print.data(), print.size()) == 0 ? PasswordCheck::Right
+                                                                                 : PasswordCheck::Wrong;
 }
 
-bool Passwords::EnterHasher() {
-  std::unique_lock<std::mutex> hold(lock_);
-  if (hashing_ && waiting_ >= maxWaiting_) return false;
-  waiting_++;
-  freed_.wait(hold, [this] { return !hashing_; });
-  waiting_--;
-  hashing_ = true;
-  return true;
+bool Passwords::KnownAddress(const std::string& account, const std::string& address) {
+  std::lock_guard<std::mutex> hold(lock_);
+  auto it = checked_.find(account);
+  if (it == checked_.end()) return false;
+  const std::vector<std::string>& a = it->second.addresses;
+  return std::find(a.begin(), a.end(), address) != a.end();
 }
 
-void Passwords::LeaveHasher() {
-  {
-    std::lock_guard<std::mutex> hold(lock_);
-    hashing_ = false;
-  }
-  freed_.notify_one();
-}
-
-std::string Passwords::Hash(const std::string& account, const std::string& password) {
-  if (!ready_ || !EnterHasher()) return {};
+PasswordCheck Passwords::Hash(const std::string& address, const std::string& password, std::string& hash) {
+  if (!ready_ || !queue_.Enter(address)) return PasswordCheck::Busy;
   char out[crypto_pwhash_STRBYTES];
-  int rc = crypto_pwhash_str_alg(out, password.data(), password.size(), ops_, memory_, crypto_pwhash_ALG_ARGON2ID13);
-  LeaveHasher();
-  if (rc != 0) return {};
-  Remember(account, password);
-  return out;
+  int rc = crypto_pwhash_str_alg(out, password.data(), password.size(), config_.ops, config_.memory,
+                                 crypto_pwhash_ALG_ARGON2ID13);
+  queue_.Leave();
+  if (rc != 0) return PasswordCheck::Busy;
+  hash = out;
+  return PasswordCheck::Right;
 }
 
-PasswordCheck Passwords::Verify(const std::string& account, const std::string& hash, const std::string& password) {
+PasswordCheck Passwords::Verify(const std::string& account, const std::string& address, const std::string& hash,
+                                const std::string& password) {
   if (!ready_) return PasswordCheck::Busy;
   PasswordCheck known = Remembered(account, password);
+  if (known == PasswordCheck::Right) Remember(account, address, password);
   if (known != PasswordCheck::Unknown) return known;
-  if (!EnterHasher()) return PasswordCheck::Busy;
+  if (!queue_.Enter(address)) return PasswordCheck::Busy;
   int rc = crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size());
-  LeaveHasher();
+  queue_.Leave();
   if (rc != 0) return PasswordCheck::Wrong;
-  Remember(account, password);
+  Remember(account, address, password);
   return PasswordCheck::Right;
 }
 

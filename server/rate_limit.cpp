@@ -13,8 +13,7 @@ constexpr std::size_t MaxAddresses = 65536;
 
 RateLimit::RateLimit(double burst, double perSecond) : burst_(burst), perSecond_(perSecond) {}
 
-bool RateLimit::Take(const std::string& address, Clock::time_point now) {
-  std::lock_guard<std::mutex> hold(lock_);
+RateLimit::Bucket* RateLimit::Refilled(const std::string& address, Clock::time_point now) {
   if (buckets_.size() >= MaxAddresses) {
     for (auto it = buckets_.begin(); it != buckets_.end();) {
       double idle = std::chrono::duration<double>(now - it->second.last).count();
@@ -22,7 +21,7 @@ bool RateLimit::Take(const std::string& address, Clock::time_point now) {
       else ++it;
     }
     // Still full: every address is busy. Refuse newcomers rather than grow.
-    if (buckets_.size() >= MaxAddresses && !buckets_.count(address)) return false;
+    if (buckets_.size() >= MaxAddresses && !buckets_.count(address)) return nullptr;
   }
   auto [it, added] = buckets_.try_emplace(address, Bucket{burst_, now});
   Bucket& b = it->second;
@@ -31,9 +30,21 @@ bool RateLimit::Take(const std::string& address, Clock::time_point now) {
     if (elapsed > 0) b.tokens = std::min(burst_, b.tokens + elapsed * perSecond_);
     b.last = std::max(b.last, now);
   }
-  if (b.tokens < 1.0) return false;
-  b.tokens -= 1.0;
+  return &b;
+}
+
+bool RateLimit::Take(const std::string& address, Clock::time_point now) {
+  std::lock_guard<std::mutex> hold(lock_);
+  Bucket* b = Refilled(address, now);
+  if (!b || b->tokens < 1.0) return false;
+  b->tokens -= 1.0;
   return true;
+}
+
+bool RateLimit::Has(const std::string& address, Clock::time_point now) {
+  std::lock_guard<std::mutex> hold(lock_);
+  Bucket* b = Refilled(address, now);
+  return b && b->tokens >= 1.0;
 }
 
 }  // namespace server

@@ -16,12 +16,16 @@ class RateLimit {
   RateLimit(double burst, double perSecond);
   // Takes a token for address at time now; false when none is left.
   bool Take(const std::string& address, Clock::time_point now = Clock::now());
+  // Whether Take would find a token, without taking it.
+  bool Has(const std::string& address, Clock::time_point now = Clock::now());
 
  private:
   struct Bucket {
     double tokens;
     Clock::time_point last;
   };
+  // The address's bucket refilled up to now; null when the table is full.
+  Bucket* Refilled(const std::string& address, Clock::time_point now);
   double burst_;
   double perSecond_;
   std::mutex lock_;

@@ -47,6 +47,14 @@ Reply Text(int status, const std::string& body, const std::string& note) {
   return r;
 }
 
+// The server cannot answer now (the hasher is full, the database failed):
+// no reply, as the game reads a server that is out of order.
+Reply Unanswered(int status, const std::string& note) {
+  Reply r = Text(status, "", note + ", closed without a reply");
+  r.unanswered = true;
+  return r;
+}
+
 bool AllDigits(const std::string& text, std::size_t maxLength) {
   if (text.empty() || text.size() > maxLength) return false;
   for (char c : text)
@@ -228,9 +236,20 @@ bool ParseSubmission(const std::string& line, Scores& r) {
 ScoreService::ScoreService(Store& store, const ServiceConfig& config)
     : store_(store),
       motd_(CleanMotd(config.motd)),
-      passwords_(config.hashOps, config.hashMemory, config.hashQueue),
+      passwords_(HashingConfig{config.hashOps, config.hashMemory, config.hashThreads, config.hashQueue,
+                               config.hashPerAddress, config.hashWaitMs}),
       logins_(config.loginBurst, config.loginPerSecond),
-      submissions_(config.submitBurst, config.submitPerSecond) {}
+      submissions_(config.submitBurst, config.submitPerSecond),
+      accountGuesses_(config.accountBurst, config.accountPerSecond) {}
+
+bool ScoreService::MayCheck(const std::string& account, const std::string& address) {
+  return passwords_.KnownAddress(account, address) || accountGuesses_.Has(account);
+}
+
+void ScoreService::Failed(const std::string& account, const std::string& address, bool addressCounted) {
+  if (!addressCounted) logins_.Take(address);
+  if (!passwords_.KnownAddress(account, address)) accountGuesses_.Take(account);
+}
 
 Reply ScoreService::Handle(const std::string& method, const std::string& target, const std::string& address) {
   if (method != "GET" && method != "HEAD") {
@@ -267,18 +286,25 @@ Reply ScoreService::LogIn(const std::string& query, const std::string& address) 
   if (!bad.empty()) return Text(400, WrongPassword, bad);
   std::string hash;
   if (!store_.FindAccount(account.name, hash)) {
-    if (!store_.ok()) return Text(500, WrongPassword, "database: " + store_.error());
-    hash = passwords_.Hash(account.name, account.password);
-    if (hash.empty()) return Text(503, WrongPassword, "hasher busy");
-    if (store_.AddAccount(account.name, hash))
+    if (!store_.ok()) return Unanswered(500, "database: " + store_.error());
+    if (passwords_.Hash(address, account.password, hash) != PasswordCheck::Right)
+      return Unanswered(503, "hasher busy");
+    // The store decides who registers a name: one insert wins, and a
+    // log-in that lost the race is checked against the winner's hash.
+    if (store_.AddAccount(account.name, hash)) {
+      passwords_.Registered(account.name, address, account.password);
       return Text(200, "Welcome!|" + motd_, "registered " + account.name);
-    // Taken between the look-up and now: check against the winner's hash.
-    if (!store_.FindAccount(account.name, hash)) return Text(500, WrongPassword, "database: " + store_.error());
+    }
+    if (!store_.FindAccount(account.name, hash)) return Unanswered(500, "database: " + store_.error());
   }
-  switch (passwords_.Verify(account.name, hash, account.password)) {
+  if (!MayCheck(account.name, address))
+    return Text(429, WrongPassword, "password checks for " + account.name + " over the account's limit");
+  switch (passwords_.Verify(account.name, address, hash, account.password)) {
     case PasswordCheck::Right: return Text(200, "Password Correct|" + motd_, "logged in " + account.name);
-    case PasswordCheck::Busy: return Text(503, WrongPassword, "hasher busy");
-    default: return Text(403, WrongPassword, "wrong password for " + account.name);
+    case PasswordCheck::Busy: return Unanswered(503, "hasher busy");
+    default:
+      Failed(account.name, address, true);
+      return Text(403, WrongPassword, "wrong password for " + account.name);
   }
 }
 
@@ -290,18 +316,30 @@ Reply ScoreService::Submit(const std::string& query, const std::string& address)
   if (!bad.empty()) return Text(400, WrongPassword, bad);
   Scores record;
   if (!ParseSubmission(account.rest, record)) return Text(400, "BAD RECORD", "bad record from " + account.name);
+  // Every password check counts against the same limits as a log-in's.
+  if (!logins_.Has(address) || !MayCheck(account.name, address))
+    return Text(429, "TOO MANY REQUESTS", "password checks over the rate limit");
   // A remembered password belongs to an account that exists (accounts are
   // never removed), so a logged-in player's submission needs no look-up.
   PasswordCheck check = passwords_.Remembered(account.name, account.password);
+  bool counted = false;
   if (check == PasswordCheck::Unknown) {
     std::string hash;
-    if (!store_.FindAccount(account.name, hash)) return Text(403, WrongPassword, "unknown account " + account.name);
+    if (!store_.FindAccount(account.name, hash)) {
+      if (!store_.ok()) return Unanswered(500, "database: " + store_.error());
+      logins_.Take(address);
+      return Text(403, WrongPassword, "unknown account " + account.name);
+    }
     // A hash costs as much as a log-in, and counts as one.
     if (!logins_.Take(address)) return Text(429, "TOO MANY REQUESTS", "password checks over the rate limit");
-    check = passwords_.Verify(account.name, hash, account.password);
+    counted = true;
+    check = passwords_.Verify(account.name, address, hash, account.password);
   }
-  if (check == PasswordCheck::Busy) return Text(503, "BUSY", "hasher busy");
-  if (check != PasswordCheck::Right) return Text(403, WrongPassword, "wrong password for " + account.name);
+  if (check == PasswordCheck::Busy) return Unanswered(503, "hasher busy");
+  if (check != PasswordCheck::Right) {
+    Failed(account.name, address, counted);
+    return Text(403, WrongPassword, "wrong password for " + account.name);
+  }
   const int table = TableIdOf(record);
   switch (store_.SubmitBest(game, table, account.name, record)) {
     case SubmitOutcome::Stored:
@@ -309,7 +347,7 @@ Reply ScoreService::Submit(const std::string& query, const std::string& address)
       return Text(200, "OK", "stored " + std::to_string(record.Score) + " for " + account.name);
     case SubmitOutcome::Kept:
       return Text(200, "OK", "kept the better record of " + account.name);
-    default: return Text(500, "ERROR", "database: " + store_.error());
+    default: return Unanswered(500, "database: " + store_.error());
   }
 }
 
@@ -328,7 +366,7 @@ Reply ScoreService::Table(const std::string& gameText, const std::string& tableT
       body = it->second;
     } else {
       std::vector<StoredRecord> rows;
-      if (!store_.Best(game, table, TableEntries, rows)) return Text(500, "ERROR", "database: " + store_.error());
+      if (!store_.Best(game, table, TableEntries, rows)) return Unanswered(500, "database: " + store_.error());
       std::string text;
       for (const StoredRecord& row : rows) text += RecordLine(row.record) + "\n" + BestsLine(row.record) + "\n";
       if (!text.empty()) body = std::make_shared<const std::string>(std::move(text));

@@ -22,6 +22,9 @@ struct Reply {
   std::string body;
   // What happened, for the request's log line (never a password).
   std::string note;
+  // Nothing is sent: the connection is closed without a reply, which the
+  // game takes for a server out of order (never for a wrong password).
+  bool unanswered = false;
 };
 
 struct ServiceConfig {
@@ -30,12 +33,21 @@ struct ServiceConfig {
   // Argon2id costs: about 70 ms on a current core with these defaults.
   unsigned long long hashOps = 2;
   std::size_t hashMemory = 64u << 20;
-  int hashQueue = 16;
-  // Per address: log-ins (and submissions that need a password hash) may
-  // come in a burst of 5, then one every 2 seconds; submissions in a burst
-  // of 40, then 20 a second.
+  // Hashes at once (0: one per core); log-ins that may wait for one, in
+  // all and per address, and for how long.
+  unsigned hashThreads = 0;
+  std::size_t hashQueue = 64;
+  std::size_t hashPerAddress = 2;
+  int hashWaitMs = 5000;
+  // Per address: log-ins may come in a burst of 5, then one every 2
+  // seconds; submissions in a burst of 40, then 20 a second. A wrong
+  // password in a submission (and a submission that needs a hash) counts
+  // as a log-in.
   double loginBurst = 5, loginPerSecond = 0.5;
   double submitBurst = 40, submitPerSecond = 20;
+  // Per account: wrong passwords from addresses it was never logged in
+  // from, in a burst of 10, then one a minute.
+  double accountBurst = 10, accountPerSecond = 1.0 / 60;
 };
 
 // The message of the day as the game can show it: at most 19 lines of at
@@ -67,12 +79,19 @@ class ScoreService {
   Reply Submit(const std::string& query, const std::string& address);
   Reply Table(const std::string& game, const std::string& table);
   void Forget(int game, int table);
+  // Whether a password may be checked for account from address now: a
+  // check whose answer could not be given must not be made either, or the
+  // right password would stand out among refused guesses.
+  bool MayCheck(const std::string& account, const std::string& address);
+  // A check that failed: counts against the address and the account.
+  void Failed(const std::string& account, const std::string& address, bool addressCounted);
 
   Store& store_;
   std::string motd_;
   Passwords passwords_;
   RateLimit logins_;
   RateLimit submissions_;
+  RateLimit accountGuesses_;
   // Table files as last served, until a submission changes them.
   std::mutex cacheLock_;
   std::map<std::pair<int, int>, std::shared_ptr<const std::string>> tables_;

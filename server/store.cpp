@@ -1,6 +1,11 @@
 #include "server/store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <condition_variable>
 #include <mutex>
@@ -146,6 +151,16 @@ struct Store::Impl {
 
 Store::Store(const std::string& path) : impl_(std::make_unique<Impl>()) {
   Impl& s = *impl_;
+  // Password hashes are inside: the file is the server's alone. SQLite
+  // gives its log and index files the mode of the database file.
+  if (path != ":memory:" && !path.empty()) {
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      s.error = std::string("cannot open ") + path + ": " + std::strerror(errno);
+      return;
+    }
+    close(fd);
+  }
   if (sqlite3_open_v2(path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                       nullptr) != SQLITE_OK) {
     s.error = s.db ? sqlite3_errmsg(s.db) : "out of memory";

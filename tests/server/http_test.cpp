@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -44,12 +45,17 @@ bool ClosedWithin(int fd, int waitMs, std::string* received = nullptr) {
 }
 
 struct LoopbackServer {
-  explicit LoopbackServer(server::HttpConfig config = {}) {
+  explicit LoopbackServer(server::HttpConfig config = {}, server::ServiceConfig service = ServerFixture::Cheap())
+      : fixture(service) {
     http = StartHttp(*fixture.service, config, [this](const std::string& line) {
       std::lock_guard<std::mutex> hold(lock);
       lines.push_back(line);
     });
     if (http) port = http->port();
+  }
+  // The server's threads log until it has stopped.
+  ~LoopbackServer() {
+    if (http) http->Stop();
   }
   // The request lines logged (not the library's own messages, such as a
   // port found taken on the way to a free one).
@@ -170,6 +176,124 @@ TEST(ServerHttp, ConnectionsPerAddressAreCapped) {
     reply = Exchange(s.port, GameGet(TableTarget(0), "h"));
   }
   EXPECT_EQ(StatusOf(reply), 404);
+}
+
+TEST(ServerHttp, RegistrationRaceMakesOneAccountThatKeepsItsOwnersPassword) {
+  server::ServiceConfig config = ServerFixture::Cheap();
+  // A hash slow enough that both log-ins look the name up before either
+  // has stored it.
+  config.hashMemory = 4u << 20;
+  config.loginBurst = 1000;
+  LoopbackServer s({}, config);
+  ASSERT_TRUE(s.http);
+  for (int round = 0; round < 5; round++) {
+    const std::string name = "racer" + std::to_string(round);
+    const std::string passwords[2] = {"first-" + name, "second-" + name};
+    std::string replies[2];
+    std::atomic<int> ready{0};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < 2; i++)
+      clients.emplace_back([&, i] {
+        ready++;
+        while (ready < 2) std::this_thread::yield();
+        replies[i] = Exchange(s.port, GameGet(LoginTarget(name, passwords[i]), "h"), 10000,
+                              "127.0.0." + std::to_string(2 + i));
+      });
+    for (std::thread& t : clients) t.join();
+    const int winner = BodyOf(replies[0]).rfind("Welcome!", 0) == 0 ? 0 : 1;
+    const int loser = 1 - winner;
+    EXPECT_EQ(Left(BodyOf(replies[winner]), 8), "Welcome!") << round;
+    EXPECT_EQ(StatusOf(replies[loser]), 403) << round << ": " << BodyOf(replies[loser]);
+    EXPECT_EQ(BodyOf(replies[loser]), "WRONG PASSWORD") << round;
+    // The loser's password stores nothing; the owner's goes on working.
+    const std::string line = SubmissionLine(MakeRecord(100 + round, name, 1));
+    EXPECT_EQ(StatusOf(Exchange(s.port, GameGet(SubmitTarget(name, passwords[loser], line), "h"), 10000,
+                                "127.0.0.3")),
+              403) << round;
+    EXPECT_EQ(StatusOf(Exchange(s.port, GameGet(SubmitTarget(name, passwords[winner], line), "h"), 10000,
+                                "127.0.0.2")),
+              200) << round;
+    EXPECT_EQ(Left(BodyOf(Exchange(s.port, GameGet(LoginTarget(name, passwords[winner]), "h"), 10000, "127.0.0.2")),
+                   16),
+              "Password Correct") << round;
+  }
+}
+
+TEST(ServerHttp, AnOverloadedHasherClosesWithoutAReply) {
+  server::ServiceConfig config = ServerFixture::Cheap();
+  // One hash at a time, nobody may wait for it, and it takes a while.
+  config.hashThreads = 1;
+  config.hashQueue = 0;
+  config.hashMemory = 32u << 20;
+  config.loginBurst = 1000;
+  LoopbackServer s({}, config);
+  ASSERT_TRUE(s.http);
+  // Registrations keep the hasher busy; each of the player's log-ins either
+  // gets in or finds no reply at all, which the game takes for a server
+  // problem, never for a wrong password.
+  std::atomic<bool> done{false};
+  std::thread busy([&] {
+    for (int i = 0; !done; i++)
+      Exchange(s.port, GameGet(LoginTarget("busy" + std::to_string(i), "secret1"), "h"), 10000, "127.0.0.2");
+  });
+  int unanswered = 0, otherwise = 0;
+  for (int i = 0; i < 200 && unanswered == 0; i++) {
+    const std::string reply =
+        Exchange(s.port, GameGet(LoginTarget("player" + std::to_string(i), "secret1"), "h"), 10000, "127.0.0.3");
+    if (reply.empty()) unanswered++;
+    else if (StatusOf(reply) != 200) otherwise++;
+  }
+  done = true;
+  busy.join();
+  EXPECT_GT(unanswered, 0);
+  EXPECT_EQ(otherwise, 0);
+  s.http->Stop();
+  bool logged = false;
+  for (const std::string& line : s.Lines()) logged |= line.find("hasher busy") != std::string::npos;
+  EXPECT_TRUE(logged);
+}
+
+TEST(ServerHttp, SlowClientsFillingTheCapDoNotShutOthersOut) {
+  server::HttpConfig config;
+  config.maxConnections = 16;
+  config.connectionsPerAddress = 4;
+  config.requestMs = 10000;
+  LoopbackServer s(config);
+  ASSERT_TRUE(s.http);
+  // Sixteen connections from four addresses, each with half a request.
+  std::vector<int> slow;
+  const std::string part = GameGet(TableTarget(0), "h").substr(0, 10);
+  for (int i = 0; i < 16; i++) {
+    int fd = ConnectLoopback(s.port, "127.0.0." + std::to_string(2 + i / 4));
+    ASSERT_GE(fd, 0);
+    send(fd, part.data(), part.size(), MSG_NOSIGNAL);
+    slow.push_back(fd);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  // A player from elsewhere is still answered, at once.
+  auto start = Clock::now();
+  const std::string reply = Exchange(s.port, GameGet(TableTarget(0), "h"), 3000, "127.0.0.9");
+  EXPECT_EQ(StatusOf(reply), 404) << reply;
+  EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 2.0);
+  for (int fd : slow) close(fd);
+}
+
+TEST(ServerHttp, ATrustedProxyNamesTheClient) {
+  server::HttpConfig config;
+  config.trustedProxy = "127.0.0.2";
+  LoopbackServer s(config);
+  ASSERT_TRUE(s.http);
+  const std::string request = "GET //enscore/tables/214/0.txt HTTP/1.0\nX-Forwarded-For: 1.2.3.4, 10.20.30.40\n\n";
+  EXPECT_EQ(StatusOf(Exchange(s.port, request, 5000, "127.0.0.2")), 404);
+  // Anyone else's header is not believed, nor a header naming no address.
+  EXPECT_EQ(StatusOf(Exchange(s.port, request, 5000, "127.0.0.3")), 404);
+  EXPECT_EQ(StatusOf(Exchange(s.port, "GET / HTTP/1.0\nX-Forwarded-For: 10.0.0.1, evil\n\n", 5000, "127.0.0.2")), 404);
+  s.http->Stop();
+  const std::vector<std::string> lines = s.Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_NE(lines[0].find(" 10.20.30.40 GET"), std::string::npos) << lines[0];
+  EXPECT_NE(lines[1].find(" 127.0.0.3 GET"), std::string::npos) << lines[1];
+  EXPECT_NE(lines[2].find(" 127.0.0.2 GET"), std::string::npos) << lines[2];
 }
 
 #ifdef SERVER_PROGRAM

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "base/build_info.h"
@@ -197,6 +200,81 @@ TEST(ServerRequests, LogInsAndSubmissionsAreRateLimitedPerAddress) {
   EXPECT_EQ(f.Get(SubmitTarget("alice", "wrong1", line), "10.0.0.4").status, 403);
   EXPECT_EQ(f.Get(SubmitTarget("alice", "wrong1", line), "10.0.0.4").status, 403);
   EXPECT_EQ(f.Get(SubmitTarget("alice", "wrong1", line), "10.0.0.4").status, 429);
+}
+
+TEST(ServerRequests, WrongPasswordsInSubmissionsCountAsFailedLogIns) {
+  server::ServiceConfig config = ServerFixture::Cheap();
+  config.loginBurst = 3;
+  config.loginPerSecond = 0.001;
+  config.submitBurst = 1000;
+  ServerFixture f(config);
+  ASSERT_EQ(f.Get(LoginTarget("alice", "secret1"), "10.0.0.1").status, 200);
+  const std::string line = SubmissionLine(MakeRecord(100, "Alice", 1));
+  // Her password is known to the server now, yet a guesser gets as many
+  // answers through submissions as through log-ins, and then none.
+  int wrong = 0, limited = 0;
+  for (int i = 0; i < 20; i++) {
+    const int status = f.Get(SubmitTarget("alice", "guess" + std::to_string(i), line), "10.0.0.5").status;
+    wrong += status == 403;
+    limited += status == 429;
+  }
+  EXPECT_EQ(wrong, 3);
+  EXPECT_EQ(limited, 17);
+  // Even the right password says nothing to that address now...
+  EXPECT_EQ(f.Get(SubmitTarget("alice", "secret1", line), "10.0.0.5").status, 429);
+  // ...while her own submissions go in.
+  EXPECT_EQ(f.Get(SubmitTarget("alice", "secret1", line), "10.0.0.1").status, 200);
+}
+
+TEST(ServerRequests, GuessesFromManyAddressesMeetTheAccountsLimit) {
+  server::ServiceConfig config = ServerFixture::Cheap();
+  config.accountBurst = 4;
+  config.accountPerSecond = 0.001;
+  ServerFixture f(config);
+  ASSERT_EQ(f.Get(LoginTarget("alice", "secret1"), "10.0.0.1").status, 200);
+  const std::string line = SubmissionLine(MakeRecord(100, "Alice", 1));
+  // Log-ins and submissions alike, each from a fresh address.
+  std::vector<int> statuses;
+  for (int i = 0; i < 8; i++) {
+    const std::string address = "10.0.2." + std::to_string(i);
+    const std::string guess = "guess" + std::to_string(i);
+    statuses.push_back(i % 2 ? f.Get(LoginTarget("alice", guess), address).status
+                             : f.Get(SubmitTarget("alice", guess, line), address).status);
+  }
+  EXPECT_EQ(statuses, (std::vector<int>{403, 403, 403, 403, 429, 429, 429, 429}));
+  // The right password from yet another address is held back as well, so
+  // the limit cannot be told apart from a wrong guess...
+  EXPECT_EQ(f.Get(LoginTarget("alice", "secret1"), "10.0.3.1").status, 429);
+  // ...but the address she logged in from before still gets her in.
+  EXPECT_EQ(Left(f.Get(LoginTarget("alice", "secret1"), "10.0.0.1").body, 16), "Password Correct");
+  EXPECT_EQ(f.Get(SubmitTarget("alice", "secret1", line), "10.0.0.1").status, 200);
+}
+
+TEST(ServerRequests, AQueueOfHashesCannotStarveAPlayersLogIn) {
+  server::ServiceConfig config = ServerFixture::Cheap();
+  // Hashes slow enough for the hasher, not the disk, to be what they wait for.
+  config.hashMemory = 16u << 20;
+  config.loginBurst = 1e9;
+  config.loginPerSecond = 1e9;
+  ServerFixture f(config);
+  // Forty addresses, two requests each at all times, each registering new
+  // names so that every one of them costs a hash.
+  std::atomic<bool> done{false};
+  std::vector<std::thread> crowd;
+  for (int i = 0; i < 80; i++)
+    crowd.emplace_back([&f, &done, i] {
+      const std::string address = "10.1.0." + std::to_string(i / 2);
+      for (int n = 0; !done; n++) f.Get(LoginTarget("crowd" + std::to_string(i) + "x" + std::to_string(n), "pass"), address);
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  int in = 0;
+  for (int i = 0; i < 6; i++) {
+    server::Reply r = f.Get(LoginTarget("player" + std::to_string(i), "secret1"), "10.2.0.1");
+    in += r.status == 200;
+  }
+  done = true;
+  for (std::thread& t : crowd) t.join();
+  EXPECT_EQ(in, 6);
 }
 
 TEST(ServerRequests, RateLimitRefillsWithTime) {

@@ -86,8 +86,17 @@ std::unique_ptr<server::HttpServer> StartHttp(server::ScoreService& service, ser
   return nullptr;
 }
 
-int ConnectLoopback(int port) {
+int ConnectLoopback(int port, const std::string& source) {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
+  if (!source.empty()) {
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    if (inet_pton(AF_INET, source.c_str(), &from.sin_addr) != 1 ||
+        bind(fd, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+      close(fd);
+      return -1;
+    }
+  }
   sockaddr_in addr{};
   addr.sin_family = AF_INET;
   addr.sin_port = htons(static_cast<uint16_t>(port));
@@ -99,8 +108,8 @@ int ConnectLoopback(int port) {
   return fd;
 }
 
-std::string Exchange(int port, const std::string& bytes, int waitMs) {
-  int fd = ConnectLoopback(port);
+std::string Exchange(int port, const std::string& bytes, int waitMs, const std::string& source) {
+  int fd = ConnectLoopback(port, source);
   if (fd < 0) return "";
   send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
   std::string out;

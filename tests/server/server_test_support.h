@@ -44,11 +44,13 @@ struct ServerFixture {
 std::unique_ptr<server::HttpServer> StartHttp(server::ScoreService& service, server::HttpConfig config,
                                               server::LogSink log = nullptr);
 
-// A socket connected to 127.0.0.1:port, or -1 when the connection failed.
-int ConnectLoopback(int port);
+// A socket connected to 127.0.0.1:port, or -1 when the connection failed;
+// from the loopback address source when one is given (127.0.0.2 and up
+// are all this machine's, and the server tells clients apart by them).
+int ConnectLoopback(int port, const std::string& source = "");
 // Sends bytes to 127.0.0.1:port and reads until the server closes (at most
-// waitMs); "" when the connection failed.
-std::string Exchange(int port, const std::string& bytes, int waitMs = 5000);
+// waitMs); "" when the connection failed or closed without a reply.
+std::string Exchange(int port, const std::string& bytes, int waitMs = 5000, const std::string& source = "");
 // The request bytes the game's HTTP client sends for a GET of target.
 std::string GameGet(const std::string& target, const std::string& host);
 // What the game makes of a reply: lines without CR, the body between the
