@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -14,20 +15,33 @@
 
 #include "server/http_server.h"
 #include "server/requests.h"
+#include "server/sqlite_store.h"
 #include "server/store.h"
 
 namespace {
 
 constexpr const char* Usage =
-    "Usage: zorvel-server [--port N] [--address A] [--db PATH] [--motd FILE]\n"
+    "Usage: zorvel-server [OPTION]...\n"
+    "       zorvel-server --db PATH --backup FILE\n"
     "\n"
     "The score server of Zorvel Keep: answers the game's log-in, score and\n"
-    "table requests, keeping accounts and records in an SQLite file.\n"
+    "table requests, keeping accounts and records in an SQLite file or in a\n"
+    "PostgreSQL database that several servers may share.\n"
     "\n"
     "  --port N      port to listen on (default 8080)\n"
     "  --address A   IPv4 address to listen on (default 127.0.0.1;\n"
     "                0.0.0.0 for every interface)\n"
-    "  --db PATH     database file, created when missing (default scores.db)\n"
+    "  --db PATH     SQLite database file, created when missing (default\n"
+    "                scores.db)\n"
+    "  --db postgresql://[USER@][HOST][:PORT][/DATABASE][?PARAM=VALUE...]\n"
+    "                a PostgreSQL database, as a libpq connection URI; what\n"
+    "                it leaves out comes from libpq's environment variables\n"
+    "                (PGHOST, PGPORT, PGUSER, PGPASSWORD, PGDATABASE...), so\n"
+    "                --db postgresql:// takes them all from there\n"
+    "  --db-connections N\n"
+    "                connections to PostgreSQL (default 4)\n"
+    "  --backup FILE copy the SQLite database given by --db into FILE, while\n"
+    "                servers may be using it, and end\n"
     "  --motd FILE   message of the day shown to players after a log-in\n"
     "                (at most 19 lines)\n"
     "  --max-connections N\n"
@@ -44,7 +58,8 @@ constexpr const char* Usage =
     "                X-Forwarded-For header\n"
     "  --help        this text\n"
     "\n"
-    "Ends cleanly on SIGTERM or Ctrl+C.\n";
+    "On SIGTERM or Ctrl+C it stops taking connections, finishes the requests\n"
+    "under way and ends.\n";
 
 constexpr const char* DefaultMotd = "Welcome to the Zorvel Keep score tables.\nGood luck!";
 // More than the 19 lines the game shows could ever need.
@@ -88,6 +103,7 @@ constexpr NumberOption NumberOptions[] = {
     {"--connections-per-address", 1, 100000,
      [](server::HttpConfig& h, long v) { h.connectionsPerAddress = static_cast<unsigned>(v); }},
     {"--request-seconds", 1, 3600, [](server::HttpConfig& h, long v) { h.requestMs = static_cast<int>(v * 1000); }},
+    {"--db-connections", 1, 100, nullptr},
 };
 
 const NumberOption* FindNumberOption(const std::string& name) {
@@ -103,6 +119,8 @@ int main(int argc, char** argv) {
   server::ServiceConfig service;
   service.motd = DefaultMotd;
   std::string dbPath = "scores.db";
+  std::string backup;
+  int dbConnections = 4;
   for (int i = 1; i < argc; i++) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
@@ -116,13 +134,16 @@ int main(int argc, char** argv) {
                      option->hi, argv[i]);
         return 2;
       }
-      option->set(http, value);
+      if (option->set) option->set(http, value);
+      else dbConnections = static_cast<int>(value);
     } else if (arg == "--address" && hasValue) {
       http.address = argv[++i];
     } else if (arg == "--trusted-proxy" && hasValue) {
       http.trustedProxy = argv[++i];
     } else if (arg == "--db" && hasValue) {
       dbPath = argv[++i];
+    } else if (arg == "--backup" && hasValue) {
+      backup = argv[++i];
     } else if (arg == "--motd" && hasValue) {
       const std::string path = argv[++i];
       if (!ReadSmallFile(path, service.motd)) {
@@ -135,6 +156,20 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (!backup.empty()) {
+    if (server::IsPostgres(dbPath)) {
+      std::fprintf(stderr, "zorvel-server: --backup copies an SQLite file; back PostgreSQL up with pg_dump\n");
+      return 2;
+    }
+    std::string error;
+    if (!server::BackUpSqlite(dbPath, backup, error)) {
+      std::fprintf(stderr, "zorvel-server: %s\n", error.c_str());
+      return 1;
+    }
+    std::printf("zorvel-server: %s backed up into %s\n", dbPath.c_str(), backup.c_str());
+    return 0;
+  }
+
   // Stop signals are taken by this thread alone, through sigwait; the
   // server's threads start with them blocked.
   sigset_t stops;
@@ -145,20 +180,24 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stops, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
 
-  server::Store store(dbPath);
-  if (!store.ok()) {
-    std::fprintf(stderr, "zorvel-server: cannot open the database %s: %s\n", dbPath.c_str(), store.error().c_str());
+  // The log names a PostgreSQL database without what its URI may carry
+  // after the host (a password, say).
+  const std::string shownDb = server::IsPostgres(dbPath) ? "PostgreSQL" : dbPath;
+  std::string error;
+  std::unique_ptr<server::Store> opened = server::OpenStore(dbPath, error, dbConnections);
+  if (!opened) {
+    std::fprintf(stderr, "zorvel-server: cannot open the database %s: %s\n", shownDb.c_str(), error.c_str());
     return 1;
   }
+  server::Store& store = *opened;
   server::ScoreService scores(store, service);
   server::HttpServer httpServer(scores, http, WriteLog);
-  std::string error;
   if (!httpServer.Start(error)) {
     std::fprintf(stderr, "zorvel-server: %s\n", error.c_str());
     return 1;
   }
   WriteLog("zorvel-server listening on http://" + http.address + ":" + std::to_string(httpServer.port()) +
-           "/ with database " + dbPath);
+           "/ with database " + shownDb);
 
   int signal = 0;
   sigwait(&stops, &signal);

@@ -285,18 +285,21 @@ Reply ScoreService::LogIn(const std::string& query, const std::string& address) 
   std::string bad = OpenInput(query, "week", "input", false, game, account, Keys());
   if (!bad.empty()) return Text(400, WrongPassword, bad);
   std::string hash;
-  if (!store_.FindAccount(account.name, hash)) {
-    if (!store_.ok()) return Unanswered(500, "database: " + store_.error());
+  Lookup found = store_.FindAccount(account.name, hash);
+  if (found == Lookup::Missing) {
     if (passwords_.Hash(address, account.password, hash) != PasswordCheck::Right)
       return Unanswered(503, "hasher busy");
     // The store decides who registers a name: one insert wins, and a
     // log-in that lost the race is checked against the winner's hash.
-    if (store_.AddAccount(account.name, hash)) {
-      passwords_.Registered(account.name, address, account.password);
-      return Text(200, "Welcome!|" + motd_, "registered " + account.name);
+    switch (store_.AddAccount(account.name, hash)) {
+      case AddOutcome::Added:
+        passwords_.Registered(account.name, address, account.password);
+        return Text(200, "Welcome!|" + motd_, "registered " + account.name);
+      case AddOutcome::Taken: found = store_.FindAccount(account.name, hash); break;
+      case AddOutcome::Failed: found = Lookup::Failed; break;
     }
-    if (!store_.FindAccount(account.name, hash)) return Unanswered(500, "database: " + store_.error());
   }
+  if (found != Lookup::Found) return Unanswered(500, "database: " + store_.error());
   if (!MayCheck(account.name, address))
     return Text(429, WrongPassword, "password checks for " + account.name + " over the account's limit");
   switch (passwords_.Verify(account.name, address, hash, account.password)) {
@@ -325,8 +328,9 @@ Reply ScoreService::Submit(const std::string& query, const std::string& address)
   bool counted = false;
   if (check == PasswordCheck::Unknown) {
     std::string hash;
-    if (!store_.FindAccount(account.name, hash)) {
-      if (!store_.ok()) return Unanswered(500, "database: " + store_.error());
+    const Lookup found = store_.FindAccount(account.name, hash);
+    if (found == Lookup::Failed) return Unanswered(500, "database: " + store_.error());
+    if (found == Lookup::Missing) {
       logins_.Take(address);
       return Text(403, WrongPassword, "unknown account " + account.name);
     }

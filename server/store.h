@@ -1,8 +1,10 @@
 #pragma once
 // The score server's storage: accounts with their password hashes, and each
-// account's best record per game and table, in one SQLite file. Every
-// statement is prepared once and bound; one connection serves all threads
-// in turn.
+// account's best record per game and table. Two back ends answer to the
+// same interface: an SQLite file (sqlite_store.h), the default, and a
+// PostgreSQL database (postgres_store.h) that several servers can share.
+// Both keep a schema version in the database, create or bring the schema
+// up to date at start, and refuse a database of a newer version.
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,45 +13,50 @@
 
 namespace server {
 
+// The version of the tables this program reads and writes.
+constexpr int SchemaVersion = 1;
+
 // A record as stored, with the account it came from.
 struct StoredRecord {
   Scores record;
   std::string account;
 };
 
+enum class Lookup { Found, Missing, Failed };
+enum class AddOutcome { Added, Taken, Failed };
 // What Store::SubmitBest did with a record.
 enum class SubmitOutcome { Stored, Kept, Failed };
 
 class Store {
  public:
-  // Opens (creating when missing) the database file; ok() says whether it
-  // worked, error() why not or why the last statement failed.
-  explicit Store(const std::string& path);
-  ~Store();
-  Store(const Store&) = delete;
-  Store& operator=(const Store&) = delete;
+  virtual ~Store() = default;
 
-  bool ok() const;
-  std::string error() const;
+  // Why the last operation that failed did (for the log).
+  virtual std::string error() const = 0;
 
-  // The stored hash of an account; false when the account is unknown (or
-  // the database failed, which error() then says).
-  bool FindAccount(const std::string& name, std::string& hash);
-  // Adds an account; false when the name is taken (or on failure).
-  bool AddAccount(const std::string& name, const std::string& hash);
+  // The stored hash of an account.
+  virtual Lookup FindAccount(const std::string& name, std::string& hash) = 0;
+  // Adds an account, unless the name is taken: of two servers or threads
+  // adding the same name at once, exactly one gets Added.
+  virtual AddOutcome AddAccount(const std::string& name, const std::string& hash) = 0;
 
   // Keeps record as the account's record for its game and table when there
-  // is none yet or it scores higher than the one kept.
-  SubmitOutcome SubmitBest(int game, int table, const std::string& account, const Scores& record);
+  // is none yet or it scores higher than the one kept, in one atomic step.
+  virtual SubmitOutcome SubmitBest(int game, int table, const std::string& account, const Scores& record) = 0;
 
   // The best limit records of a table, highest score first; earlier games
-  // first among equal scores. False (with out empty) when the database
-  // failed.
-  bool Best(int game, int table, int limit, std::vector<StoredRecord>& out);
-
- private:
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
+  // first among equal scores, then by account. False (with out empty) when
+  // the database failed.
+  virtual bool Best(int game, int table, int limit, std::vector<StoredRecord>& out) = 0;
 };
+
+// Whether where names a PostgreSQL database (a postgresql:// or
+// postgres:// connection URI) rather than an SQLite file.
+bool IsPostgres(const std::string& where);
+
+// Opens the store where names; null with error set when it cannot be
+// opened or holds a schema this program does not know. connections is the
+// PostgreSQL back end's number of connections (SQLite has its own two).
+std::unique_ptr<Store> OpenStore(const std::string& where, std::string& error, int connections = 4);
 
 }  // namespace server

@@ -10,12 +10,12 @@
 #include "scores/records.h"
 #include "scores/scramble.h"
 #include "server/requests.h"
-#include "server/store.h"
+#include "server/sqlite_store.h"
 
 namespace {
 
 struct Service {
-  Service() : store(":memory:"), service(store, Config()) {
+  Service() : store(OpenMemory()), service(*store, Config()) {
     // An account whose submissions reach the record checks and the store.
     service.Handle("GET", Login("fuzzer|" + Scramble("fuzzer|password", GameCode)), "10.0.0.1");
   }
@@ -30,7 +30,11 @@ struct Service {
   static std::string Login(const std::string& outer) {
     return "//enscore/login.php?week=" + std::to_string(GameNumber) + "&input=" + Scramble(outer, "");
   }
-  server::Store store;
+  static std::unique_ptr<server::Store> OpenMemory() {
+    std::string error;
+    return server::OpenSqliteStore(":memory:", error);
+  }
+  std::unique_ptr<server::Store> store;
   server::ScoreService service;
 };
 

@@ -45,8 +45,9 @@ bool ClosedWithin(int fd, int waitMs, std::string* received = nullptr) {
 }
 
 struct LoopbackServer {
-  explicit LoopbackServer(server::HttpConfig config = {}, server::ServiceConfig service = ServerFixture::Cheap())
-      : fixture(service) {
+  explicit LoopbackServer(server::HttpConfig config = {}, server::ServiceConfig service = ServerFixture::Cheap(),
+                          Backend backend = Backend::Sqlite)
+      : fixture(service, backend) {
     http = StartHttp(*fixture.service, config, [this](const std::string& line) {
       std::lock_guard<std::mutex> hold(lock);
       lines.push_back(line);
@@ -178,13 +179,16 @@ TEST(ServerHttp, ConnectionsPerAddressAreCapped) {
   EXPECT_EQ(StatusOf(reply), 404);
 }
 
-TEST(ServerHttp, RegistrationRaceMakesOneAccountThatKeepsItsOwnersPassword) {
+class ServerRace : public BothBackends {};
+ON_BOTH_BACKENDS(ServerRace);
+
+TEST_P(ServerRace, RegistrationRaceMakesOneAccountThatKeepsItsOwnersPassword) {
   server::ServiceConfig config = ServerFixture::Cheap();
   // A hash slow enough that both log-ins look the name up before either
   // has stored it.
   config.hashMemory = 4u << 20;
   config.loginBurst = 1000;
-  LoopbackServer s({}, config);
+  LoopbackServer s({}, config, GetParam());
   ASSERT_TRUE(s.http);
   for (int round = 0; round < 5; round++) {
     const std::string name = "racer" + std::to_string(round);
@@ -296,65 +300,5 @@ TEST(ServerHttp, ATrustedProxyNamesTheClient) {
   EXPECT_NE(lines[2].find(" 127.0.0.2 GET"), std::string::npos) << lines[2];
 }
 
-#ifdef SERVER_PROGRAM
-// The real program: the address it prints, and a stop by SIGTERM that
-// keeps every record it answered for.
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-TEST(ServerProgram, EndsOnSigtermKeepingItsRecords) {
-  ServerFixture f;
-  f.store.reset();
-  const std::string motd = f.folder + "/motd.txt";
-  FILE* m = fopen(motd.c_str(), "w");
-  fputs("Line one|\nLine two\n", m);
-  fclose(m);
-  const std::string out = f.folder + "/out.txt";
-  // The first port of the range the program can listen on; it ends at
-  // once on a port that is taken.
-  pid_t pid = -1;
-  int port = 18080;
-  for (; port <= 18089; port++) {
-    pid = fork();
-    if (pid == 0) {
-      FILE* o = freopen(out.c_str(), "w", stdout);
-      (void)o;
-      const std::string portText = std::to_string(port);
-      execl(SERVER_PROGRAM, SERVER_PROGRAM, "--port", portText.c_str(), "--db", f.dbPath.c_str(), "--motd",
-            motd.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    bool listening = false, ended = false;
-    for (int i = 0; i < 100 && !listening && !ended; i++) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      int status = 0;
-      ended = waitpid(pid, &status, WNOHANG) == pid;
-      listening = ReadText(out).find("listening on") != std::string::npos;
-    }
-    if (listening) break;
-    if (!ended) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
-  }
-  ASSERT_LE(port, 18089);
-  EXPECT_NE(ReadText(out).find("listening on http://127.0.0.1:" + std::to_string(port) + "/"), std::string::npos);
-
-  const std::string login = Exchange(port, GameGet(LoginTarget("alice", "secret1"), "h"), 10000);
-  EXPECT_EQ(BodyOf(login), "Welcome!|Line one/\nLine two");
-  const Scores record = MakeRecord(777, "Alice", 5);
-  EXPECT_EQ(StatusOf(Exchange(port, GameGet(SubmitTarget("alice", "secret1", SubmissionLine(record)), "h"))), 200);
-  kill(pid, SIGTERM);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_NE(ReadText(out).find("stopped"), std::string::npos);
-
-  f.Restart();
-  EXPECT_EQ(f.Get(TableTarget(0)).body, RecordLine(record) + "\n" + BestsLine(record) + "\n");
-}
-#endif
 
 }  // namespace

@@ -17,8 +17,11 @@ namespace {
 
 using namespace servertest;
 
-TEST(ServerRequests, RegistersThenLogsInAndRefusesAWrongPassword) {
-  ServerFixture f;
+class ServerRequests : public BothBackends {};
+ON_BOTH_BACKENDS(ServerRequests);
+
+TEST_P(ServerRequests, RegistersThenLogsInAndRefusesAWrongPassword) {
+  ServerFixture f(GetParam());
   server::Reply first = f.Get(LoginTarget("alice", "secret1"));
   EXPECT_EQ(first.status, 200);
   EXPECT_EQ(first.body, "Welcome!|Hello\nsecond line");
@@ -33,13 +36,13 @@ TEST(ServerRequests, RegistersThenLogsInAndRefusesAWrongPassword) {
   EXPECT_EQ(f.Get(LoginTarget("alice", "secret2")).body, "WRONG PASSWORD");
   EXPECT_EQ(Left(f.Get(LoginTarget("alice", "secret1")).body, 16), "Password Correct");
   std::string hash;
-  ASSERT_TRUE(f.store->FindAccount("alice", hash));
+  ASSERT_EQ(f.store->FindAccount("alice", hash), server::Lookup::Found);
   EXPECT_EQ(Left(hash, 10), "$argon2id$");
   EXPECT_EQ(hash.find("secret1"), std::string::npos);
 }
 
-TEST(ServerRequests, SubmissionIsStoredAndServedInTheTableFile) {
-  ServerFixture f;
+TEST_P(ServerRequests, SubmissionIsStoredAndServedInTheTableFile) {
+  ServerFixture f(GetParam());
   EXPECT_EQ(f.Get(TableTarget(0)).status, 404);
   EXPECT_NE(Upper(f.Get(TableTarget(0)).body).find("<HEAD>"), std::string::npos);
 
@@ -76,9 +79,9 @@ TEST(ServerRequests, SubmissionIsStoredAndServedInTheTableFile) {
   EXPECT_EQ(FieldOf(f.Get(TableTarget(0)).body, "\n", 5), "-+-");
 }
 
-TEST(ServerRequests, TableFileHoldsTheBestThirty) {
+TEST_P(ServerRequests, TableFileHoldsTheBestThirty) {
   server::ServiceConfig config = ServerFixture::Cheap();
-  ServerFixture f(config);
+  ServerFixture f(config, GetParam());
   for (int i = 1; i <= 32; i++) {
     const std::string name = "player" + std::to_string(i);
     const std::string address = "10.0.1." + std::to_string(i);
@@ -91,8 +94,8 @@ TEST(ServerRequests, TableFileHoldsTheBestThirty) {
   EXPECT_EQ(FieldOf(body, "\n", 61), "-+-");
 }
 
-TEST(ServerRequests, SubmissionWithAWrongPasswordOrUnknownAccountIsRefused) {
-  ServerFixture f;
+TEST_P(ServerRequests, SubmissionWithAWrongPasswordOrUnknownAccountIsRefused) {
+  ServerFixture f(GetParam());
   ASSERT_EQ(f.Get(LoginTarget("alice", "secret1")).status, 200);
   const std::string line = SubmissionLine(MakeRecord(100, "Alice", 1));
   server::Reply wrong = f.Get(SubmitTarget("alice", "secret9", line));
@@ -105,8 +108,8 @@ TEST(ServerRequests, SubmissionWithAWrongPasswordOrUnknownAccountIsRefused) {
   EXPECT_EQ(f.Get(TableTarget(0)).status, 404);
 }
 
-TEST(ServerRequests, MalformedRequestsAreRefused) {
-  ServerFixture f;
+TEST_P(ServerRequests, MalformedRequestsAreRefused) {
+  ServerFixture f(GetParam());
   ASSERT_EQ(f.Get(LoginTarget("alice", "secret1")).status, 200);
   const std::string good = SubmissionLine(MakeRecord(100, "Alice", 1));
   std::string tampered = LoginTarget("alice", "secret1");
@@ -174,13 +177,13 @@ TEST(ServerRequests, MalformedRequestsAreRefused) {
   EXPECT_EQ(f.Get(TableTarget(0)).status, 200);
 }
 
-TEST(ServerRequests, LogInsAndSubmissionsAreRateLimitedPerAddress) {
+TEST_P(ServerRequests, LogInsAndSubmissionsAreRateLimitedPerAddress) {
   server::ServiceConfig config = ServerFixture::Cheap();
   config.loginBurst = 3;
   config.loginPerSecond = 0.001;
   config.submitBurst = 4;
   config.submitPerSecond = 0.001;
-  ServerFixture f(config);
+  ServerFixture f(config, GetParam());
   for (int i = 0; i < 3; i++) EXPECT_EQ(f.Get(LoginTarget("alice", "secret1"), "10.0.0.1").status, 200);
   server::Reply limited = f.Get(LoginTarget("alice", "secret1"), "10.0.0.1");
   EXPECT_EQ(limited.status, 429);
@@ -202,12 +205,12 @@ TEST(ServerRequests, LogInsAndSubmissionsAreRateLimitedPerAddress) {
   EXPECT_EQ(f.Get(SubmitTarget("alice", "wrong1", line), "10.0.0.4").status, 429);
 }
 
-TEST(ServerRequests, WrongPasswordsInSubmissionsCountAsFailedLogIns) {
+TEST_P(ServerRequests, WrongPasswordsInSubmissionsCountAsFailedLogIns) {
   server::ServiceConfig config = ServerFixture::Cheap();
   config.loginBurst = 3;
   config.loginPerSecond = 0.001;
   config.submitBurst = 1000;
-  ServerFixture f(config);
+  ServerFixture f(config, GetParam());
   ASSERT_EQ(f.Get(LoginTarget("alice", "secret1"), "10.0.0.1").status, 200);
   const std::string line = SubmissionLine(MakeRecord(100, "Alice", 1));
   // Her password is known to the server now, yet a guesser gets as many
@@ -226,11 +229,11 @@ TEST(ServerRequests, WrongPasswordsInSubmissionsCountAsFailedLogIns) {
   EXPECT_EQ(f.Get(SubmitTarget("alice", "secret1", line), "10.0.0.1").status, 200);
 }
 
-TEST(ServerRequests, GuessesFromManyAddressesMeetTheAccountsLimit) {
+TEST_P(ServerRequests, GuessesFromManyAddressesMeetTheAccountsLimit) {
   server::ServiceConfig config = ServerFixture::Cheap();
   config.accountBurst = 4;
   config.accountPerSecond = 0.001;
-  ServerFixture f(config);
+  ServerFixture f(config, GetParam());
   ASSERT_EQ(f.Get(LoginTarget("alice", "secret1"), "10.0.0.1").status, 200);
   const std::string line = SubmissionLine(MakeRecord(100, "Alice", 1));
   // Log-ins and submissions alike, each from a fresh address.
@@ -250,7 +253,7 @@ TEST(ServerRequests, GuessesFromManyAddressesMeetTheAccountsLimit) {
   EXPECT_EQ(f.Get(SubmitTarget("alice", "secret1", line), "10.0.0.1").status, 200);
 }
 
-TEST(ServerRequests, AQueueOfHashesCannotStarveAPlayersLogIn) {
+TEST(ServerHasher, AQueueOfHashesCannotStarveAPlayersLogIn) {
   server::ServiceConfig config = ServerFixture::Cheap();
   // Hashes slow enough for the hasher, not the disk, to be what they wait for.
   config.hashMemory = 16u << 20;
@@ -277,7 +280,7 @@ TEST(ServerRequests, AQueueOfHashesCannotStarveAPlayersLogIn) {
   EXPECT_EQ(in, 6);
 }
 
-TEST(ServerRequests, RateLimitRefillsWithTime) {
+TEST(ServerRateLimit, RefillsWithTime) {
   server::RateLimit limit(2, 1.0);
   auto t0 = server::RateLimit::Clock::now();
   EXPECT_TRUE(limit.Take("a", t0));
@@ -288,7 +291,7 @@ TEST(ServerRequests, RateLimitRefillsWithTime) {
   EXPECT_TRUE(limit.Take("b", t0));
 }
 
-TEST(ServerRequests, MessageOfTheDayIsMadeShowable) {
+TEST(ServerMotd, IsMadeShowable) {
   std::string many;
   for (int i = 1; i <= 25; i++) many += "line " + std::to_string(i) + "\r\n";
   const std::string kept = server::CleanMotd(many);

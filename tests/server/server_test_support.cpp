@@ -3,12 +3,22 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
 #include <chrono>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
 #include "base/build_info.h"
 #include "scores/scramble.h"
@@ -41,18 +51,87 @@ Scores MakeRecord(std::int64_t score, const std::string& name, std::int64_t time
   return r;
 }
 
-ServerFixture::ServerFixture(server::ServiceConfig c) : config(c) {
+std::string TestPostgres() {
+  const char* uri = std::getenv("ZORVEL_TEST_POSTGRES");
+  return uri ? uri : "";
+}
+
+void BothBackends::SetUp() {
+  if (GetParam() == Backend::Postgres && TestPostgres().empty())
+    GTEST_SKIP() << "no PostgreSQL server given: ZORVEL_TEST_POSTGRES names one as a libpq URI "
+                    "(scripts/test.sh starts a private one)";
+}
+
+std::string BackendName(const ::testing::TestParamInfo<Backend>& info) {
+  return info.param == Backend::Sqlite ? "Sqlite" : "Postgres";
+}
+
+namespace {
+
+// A parameter added to a libpq URI.
+std::string WithParam(const std::string& uri, const std::string& param) {
+  return uri + (uri.find('?') == std::string::npos ? "?" : "&") + param;
+}
+
+bool PostgresExec(const std::string& uri, const std::string& sql) {
+  PGconn* conn = PQconnectdb(uri.c_str());
+  bool ok = PQstatus(conn) == CONNECTION_OK;
+  if (ok) {
+    PGresult* r = PQexec(conn, sql.c_str());
+    ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
+    if (!ok) std::fprintf(stderr, "test database: %s", PQerrorMessage(conn));
+    PQclear(r);
+  } else {
+    std::fprintf(stderr, "test database: %s", PQerrorMessage(conn));
+  }
+  PQfinish(conn);
+  return ok;
+}
+
+}  // namespace
+
+TestDatabase::TestDatabase(Backend b) : backend(b) {
   char tmpl[] = "/tmp/zorvel-server-test-XXXXXX";
   folder = mkdtemp(tmpl);
-  dbPath = folder + "/scores.db";
+  if (backend == Backend::Sqlite) {
+    where = folder + "/scores.db";
+    return;
+  }
+  // A schema named after the process and the folder, so that tests running
+  // at once never share one.
+  static int count = 0;
+  schema = "t" + std::to_string(getpid()) + "_" + std::to_string(++count) + "_" + folder.substr(folder.size() - 6);
+  for (char& c : schema) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (TestPostgres().empty()) return;
+  PostgresExec(TestPostgres(), "CREATE SCHEMA \"" + schema + "\"");
+  where = WithParam(TestPostgres(), "options=-csearch_path%3D" + schema);
+}
+
+TestDatabase::~TestDatabase() {
+  if (backend == Backend::Postgres && !TestPostgres().empty())
+    PostgresExec(TestPostgres(), "DROP SCHEMA \"" + schema + "\" CASCADE");
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
+bool TestDatabase::Exec(const std::string& sql) const {
+  if (backend == Backend::Postgres) return PostgresExec(where, sql);
+  sqlite3* db = nullptr;
+  bool ok = sqlite3_open(where.c_str(), &db) == SQLITE_OK &&
+            sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  sqlite3_close(db);
+  return ok;
+}
+
+ServerFixture::ServerFixture(server::ServiceConfig c, Backend backend) : db(backend), config(c) {
+  folder = db.folder;
+  if (backend == Backend::Sqlite) dbPath = db.where;
   Restart();
 }
 
 ServerFixture::~ServerFixture() {
   service.reset();
   store.reset();
-  std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
 }
 
 server::ServiceConfig ServerFixture::Cheap() {
@@ -70,7 +149,13 @@ server::Reply ServerFixture::Get(const std::string& target, const std::string& a
 void ServerFixture::Restart() {
   service.reset();
   store.reset();
-  store = std::make_unique<server::Store>(dbPath);
+  if (db.where.empty()) return;
+  std::string error;
+  store = server::OpenStore(db.where, error, 2);
+  if (!store) {
+    ADD_FAILURE() << "cannot open the test database: " << error;
+    return;
+  }
   service = std::make_unique<server::ScoreService>(*store, config);
 }
 
@@ -152,6 +237,62 @@ int StatusOf(const std::string& response) {
   if (response.compare(0, 5, "HTTP/") != 0) return 0;
   std::size_t space = response.find(' ');
   return space == std::string::npos ? 0 : std::atoi(response.c_str() + space + 1);
+}
+
+}  // namespace servertest
+
+namespace servertest {
+
+ServerProcess::~ServerProcess() {
+  if (pid > 0) Stop(SIGKILL);
+}
+
+std::string ServerProcess::Output() const {
+  std::ifstream in(out);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool ServerProcess::Start(const std::string& program, const std::vector<std::string>& args,
+                          const std::string& outFile) {
+  out = outFile;
+  // The program ends at once on a port that is taken: then the next.
+  for (port = 18080; port <= 18089; port++) {
+    pid = fork();
+    if (pid == 0) {
+      if (!freopen(out.c_str(), "w", stdout)) _exit(126);
+      dup2(1, 2);
+      const std::string portText = std::to_string(port);
+      std::vector<const char*> argv = {program.c_str(), "--port", portText.c_str()};
+      for (const std::string& a : args) argv.push_back(a.c_str());
+      argv.push_back(nullptr);
+      execv(program.c_str(), const_cast<char* const*>(argv.data()));
+      _exit(127);
+    }
+    bool listening = false, ended = false;
+    for (int i = 0; i < 300 && !listening && !ended; i++) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      int status = 0;
+      ended = waitpid(pid, &status, WNOHANG) == pid;
+      listening = Output().find("listening on") != std::string::npos;
+    }
+    if (listening) return true;
+    if (!ended) Stop(SIGKILL);
+    pid = -1;
+    // Not a taken port: something else went wrong.
+    if (Output().find("cannot listen") == std::string::npos) return false;
+  }
+  return false;
+}
+
+int ServerProcess::Stop(int signal) {
+  if (pid <= 0) return -1;
+  kill(pid, signal);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  pid = -1;
+  return status;
 }
 
 }  // namespace servertest

@@ -1,8 +1,11 @@
 #pragma once
 // Helpers for the score-server tests: requests as the game builds them, a
 // server in a fresh database, and a raw loopback client.
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "online/score_requests.h"
 #include "scores/records.h"
@@ -21,10 +24,47 @@ std::string TableTarget(int table);
 // A record as the game makes one.
 Scores MakeRecord(std::int64_t score, const std::string& name, std::int64_t timestamp);
 
-// A score service over a database in a temporary folder, with the cheapest
-// password hashing so that tests stay quick.
+enum class Backend { Sqlite, Postgres };
+
+// The PostgreSQL server the tests may use: the libpq URI in the
+// environment variable ZORVEL_TEST_POSTGRES (scripts/test.sh starts a
+// private server and sets it); empty when none is given.
+std::string TestPostgres();
+
+// Tests run against each back end: those for PostgreSQL are skipped, with
+// a message saying why, when no server is given.
+class BothBackends : public ::testing::TestWithParam<Backend> {
+ protected:
+  void SetUp() override;
+};
+std::string BackendName(const ::testing::TestParamInfo<Backend>& info);
+#define ON_BOTH_BACKENDS(suite)                                                                           \
+  INSTANTIATE_TEST_SUITE_P(, suite, ::testing::Values(servertest::Backend::Sqlite, servertest::Backend::Postgres), \
+                           servertest::BackendName)
+
+// A fresh, empty database: an SQLite file in a temporary folder, or a
+// schema of its own in the test PostgreSQL server, dropped at the end.
+struct TestDatabase {
+  explicit TestDatabase(Backend backend);
+  ~TestDatabase();
+  TestDatabase(const TestDatabase&) = delete;
+  TestDatabase& operator=(const TestDatabase&) = delete;
+  // Runs SQL on the database (PostgreSQL: in the test's schema; SQLite:
+  // on the file); false when it failed.
+  bool Exec(const std::string& sql) const;
+
+  Backend backend;
+  std::string folder;
+  // What --db takes.
+  std::string where;
+  std::string schema;
+};
+
+// A score service over a fresh database, with the cheapest password
+// hashing so that tests stay quick.
 struct ServerFixture {
-  explicit ServerFixture(server::ServiceConfig config = Cheap());
+  explicit ServerFixture(server::ServiceConfig config = Cheap(), Backend backend = Backend::Sqlite);
+  explicit ServerFixture(Backend backend) : ServerFixture(Cheap(), backend) {}
   ~ServerFixture();
   static server::ServiceConfig Cheap();
 
@@ -32,7 +72,9 @@ struct ServerFixture {
   // Reopens the database and the service, as a restart does.
   void Restart();
 
+  TestDatabase db;
   std::string folder;
+  // The SQLite file (with Backend::Sqlite).
   std::string dbPath;
   server::ServiceConfig config;
   std::unique_ptr<server::Store> store;
@@ -57,5 +99,23 @@ std::string GameGet(const std::string& target, const std::string& host);
 // first and second empty lines.
 std::string BodyOf(const std::string& response);
 int StatusOf(const std::string& response);
+
+// The zorvel-server program, started on the first free port of
+// 18080..18089 with the arguments given (and --port); its standard output
+// goes to a file.
+struct ServerProcess {
+  ~ServerProcess();
+  // False when it never said it was listening (what it printed is in
+  // Output()).
+  bool Start(const std::string& program, const std::vector<std::string>& args, const std::string& outFile);
+  std::string Output() const;
+  // Sends a signal and waits for the end; the exit status as waitpid
+  // gives it.
+  int Stop(int signal);
+
+  int pid = -1;
+  int port = 0;
+  std::string out;
+};
 
 }  // namespace servertest
