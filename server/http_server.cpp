@@ -4,6 +4,7 @@
 #include <microhttpd.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -101,6 +102,8 @@ struct HttpServer::Impl {
   std::mutex lock;
   std::unordered_set<Tracked*> open;
   std::condition_variable wake;
+  // Signalled whenever a connection closes.
+  std::condition_variable closed;
   bool stopping = false;
   std::thread watchdog;
 
@@ -179,6 +182,7 @@ void OnConnection(void* cls, MHD_Connection* connection, void** socketContext,
     std::lock_guard<std::mutex> hold(s.lock);
     s.open.erase(t);
   }
+  s.closed.notify_all();
   // A request that was never answered still gets its line: too slow, too
   // large, or abandoned by the client.
   constexpr const char* Crowded[] = {"", "dropped: the slowest while every connection was taken",
@@ -301,7 +305,8 @@ bool HttpServer::Start(std::string& error) {
     return false;
   }
   s.daemon = MHD_start_daemon(
-      MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_USE_ERROR_LOG,
+      MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL | MHD_USE_ITC |
+          MHD_USE_ERROR_LOG,
       static_cast<uint16_t>(s.config.port), nullptr, nullptr, &OnRequest, &s,
       MHD_OPTION_EXTERNAL_LOGGER, &OnLibraryMessage, &s,
       MHD_OPTION_SOCK_ADDR, reinterpret_cast<sockaddr*>(&addr),
@@ -331,6 +336,16 @@ int HttpServer::port() const { return impl_->boundPort; }
 void HttpServer::Stop() {
   Impl& s = *impl_;
   if (!s.daemon) return;
+  // No new connections; those open finish the request they are on (or
+  // run out of the time it may take to arrive) before the library closes
+  // whatever is left.
+  const MHD_socket listener = MHD_quiesce_daemon(s.daemon);
+  if (listener != MHD_INVALID_SOCKET) close(listener);
+  {
+    std::unique_lock<std::mutex> hold(s.lock);
+    s.closed.wait_for(hold, std::chrono::milliseconds(s.config.drainMs), [&s] { return s.open.empty(); });
+    if (!s.open.empty()) s.Log("stopping with " + std::to_string(s.open.size()) + " connections still open");
+  }
   MHD_stop_daemon(s.daemon);
   s.daemon = nullptr;
   {

@@ -30,6 +30,8 @@ struct HttpConfig {
   // A reverse proxy in front: requests from this address are taken to
   // come from the last address its X-Forwarded-For header names.
   std::string trustedProxy;
+  // How long a stop waits for the requests under way.
+  int drainMs = 15000;
 };
 
 using LogSink = std::function<void(const std::string& line)>;
@@ -44,8 +46,8 @@ class HttpServer {
   // Starts listening; false with error set when the address cannot be used.
   bool Start(std::string& error);
   int port() const;
-  // Stops taking connections, lets the requests being answered finish, and
-  // returns once every connection is closed.
+  // Stops taking connections, lets the requests under way finish (for at
+  // most drainMs), and returns once every connection is closed.
   void Stop();
 
   struct Impl;
