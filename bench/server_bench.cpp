@@ -1,14 +1,21 @@
 // Load test of the score server on loopback: 50 clients, each from its own
 // loopback address (127.0.0.10 up), send the game's own request bytes, one
-// connection per request as the game does. Phases, each bounded in time
-// and count: log-ins (every client registers its account), table fetches,
-// submissions, and fetches while log-ins pour in. Prints requests per
-// second and latency percentiles per phase.
+// connection per request as the game does, to one or more zorvel-server
+// processes over one database (client n talks to server n mod N). Phases,
+// each bounded in time and count: log-ins (every client registers its
+// account), table fetches, submissions, and fetches while log-ins pour in.
+// Prints requests per second and latency percentiles per phase.
 //
-//   build/bench/server_bench [--smoke] [--seconds S]
+//   build/bench/server_bench [--smoke] [--seconds S] [--servers N] [--db PATH|URI]
+//
+// Without --db the database is a fresh SQLite file; a PostgreSQL database
+// may hold accounts and records of earlier runs, so each run's accounts
+// have names of their own.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,8 +34,6 @@
 #include "base/build_info.h"
 #include "scores/records.h"
 #include "scores/scramble.h"
-#include "server/http_server.h"
-#include "server/requests.h"
 #include "server/store.h"
 
 namespace {
@@ -37,12 +42,15 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int Clients = 50;
 
-int port = 0;
+// The servers' ports; client c talks to ports[c % ports.size()].
+std::vector<int> ports;
+std::string runTag;
 
 std::string Address(int client) { return "127.0.0." + std::to_string(10 + client); }
 
 // One request as the game sends it; the reply's status, 0 on failure.
 int Request(int client, const std::string& target) {
+  const int port = ports[static_cast<std::size_t>(client) % ports.size()];
   int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in from{};
   from.sin_family = AF_INET;
@@ -68,7 +76,7 @@ int Request(int client, const std::string& target) {
   return std::atoi(reply.c_str() + reply.find(' ') + 1);
 }
 
-std::string Name(int client) { return "bench" + std::to_string(client); }
+std::string Name(int client) { return "bench" + runTag + "_" + std::to_string(client); }
 
 std::string LoginTarget(int client) {
   const std::string p = Scramble(Name(client) + "|password", GameCode);
@@ -108,7 +116,8 @@ Result Run(const std::vector<int>& clients, double seconds, int maxEach,
         const std::string target = targetOf(c, round);
         auto t0 = Clock::now();
         int status = Request(c, target);
-        if (retry && (status == 429 || status == 503) && Clock::now() < end) {
+        // A log-in the server could not take on is closed without a reply.
+        if (retry && (status == 429 || status == 503 || status == 0) && Clock::now() < end) {
           std::this_thread::sleep_for(std::chrono::milliseconds(200));
           round--;
           continue;
@@ -145,47 +154,76 @@ void Report(const char* what, const Result& r, double elapsed) {
               Percentile(r.ms, 0.99), Percentile(r.ms, 1.0));
 }
 
+// A zorvel-server process on the first free port of 18080..18089 at or
+// after from; its log goes to logFile. The pid, or -1.
+pid_t StartServer(const std::string& db, const std::string& logFile, int from, int& port) {
+  for (port = from; port <= 18089; port++) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (!freopen(logFile.c_str(), "w", stdout)) _exit(126);
+      dup2(1, 2);
+      const std::string portText = std::to_string(port);
+      execl(SERVER_PROGRAM, SERVER_PROGRAM, "--port", portText.c_str(), "--db", db.c_str(), "--motd", "/dev/null",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    for (int i = 0; i < 500; i++) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (waitpid(pid, nullptr, WNOHANG) == pid) break;
+      FILE* f = std::fopen(logFile.c_str(), "r");
+      char line[512] = "";
+      bool listening = false;
+      while (f && !listening && std::fgets(line, sizeof line, f)) listening = std::strstr(line, "listening on");
+      if (f) std::fclose(f);
+      if (listening) return pid;
+      if (i == 499) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);
+    }
+  }
+  return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   bool smoke = false;
   double seconds = 3;
+  int servers = 1;
+  std::string db;
   for (int i = 1; i < argc; i++) {
     if (!std::strcmp(argv[i], "--smoke")) smoke = true;
     else if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = std::atof(argv[++i]);
+    else if (!std::strcmp(argv[i], "--servers") && i + 1 < argc) servers = std::max(1, std::atoi(argv[++i]));
+    else if (!std::strcmp(argv[i], "--db") && i + 1 < argc) db = argv[++i];
+    else {
+      std::fprintf(stderr, "usage: server_bench [--smoke] [--seconds S] [--servers N] [--db PATH|URI]\n");
+      return 2;
+    }
   }
   if (smoke) seconds = 0.3;
   const int maxEach = smoke ? 20 : 100000;
 
   char tmpl[] = "/tmp/zorvel-server-bench-XXXXXX";
   const std::string folder = mkdtemp(tmpl);
-  int status = 1;
-  {
-    server::Store store(folder + "/scores.db");
-    server::ServiceConfig config;
-    config.motd = "Bench";
-    // The smoke checks that everything answers, not how fast: it hashes
-    // passwords at the lowest cost.
-    if (smoke) {
-      config.hashOps = 1;
-      config.hashMemory = 8192;
-    }
-    server::ScoreService service(store, config);
-    server::HttpConfig http;
-    std::unique_ptr<server::HttpServer> running;
-    for (int p = 18080; p <= 18089 && !running; p++) {
-      http.port = p;
-      auto candidate = std::make_unique<server::HttpServer>(service, http, nullptr);
-      std::string error;
-      if (candidate->Start(error)) running = std::move(candidate);
-    }
-    if (!running) {
-      std::fprintf(stderr, "server_bench: no free port in 18080..18089\n");
+  if (db.empty()) db = folder + "/scores.db";
+  runTag = std::to_string(getpid());
+  std::vector<pid_t> pids;
+  for (int n = 0; n < servers; n++) {
+    int port = 0;
+    pid_t pid = StartServer(db, folder + "/server" + std::to_string(n) + ".log", ports.empty() ? 18080 : ports.back() + 1,
+                            port);
+    if (pid < 0) {
+      std::fprintf(stderr, "server_bench: no server started (a free port in 18080..18089?); see %s\n", folder.c_str());
+      for (pid_t p : pids) kill(p, SIGKILL), waitpid(p, nullptr, 0);
       return 1;
     }
-    port = running->port();
-    std::printf("score server on 127.0.0.1:%d, %d clients, phases of at most %.1f s\n", port, Clients, seconds);
-
+    pids.push_back(pid);
+    ports.push_back(port);
+  }
+  int status = 1;
+  {
+    std::printf("%d score server%s (%s) on 127.0.0.1:%d%s, %d clients, phases of at most %.1f s\n", servers,
+                servers > 1 ? "s" : "", server::IsPostgres(db) ? "PostgreSQL" : "SQLite", ports[0],
+                servers > 1 ? " and up" : "", Clients, seconds);
     std::vector<int> everyone;
     for (int c = 0; c < Clients; c++) everyone.push_back(c);
     double t = 0;
@@ -220,7 +258,6 @@ int main(int argc, char** argv) {
     Report("table fetches beside log-ins", mixedFetches, t);
     Report("log-ins beside them", mixedLogins, tl);
 
-    running->Stop();
     const bool allAnswered = logins.failed + seed.failed + fetches.failed + submits.failed + mixedFetches.failed == 0;
     std::printf("targets: fetches >= 2000/s with p99 < 20 ms, submissions >= 500/s (measured %.0f/s, p99 %.2f ms; "
                 "%.0f/s)\n",
@@ -228,7 +265,14 @@ int main(int argc, char** argv) {
     status = allAnswered && seed.ok == Clients ? 0 : 1;
     if (status) std::printf("some requests failed\n");
   }
+  for (pid_t p : pids) {
+    kill(p, SIGTERM);
+    int ended = 0;
+    waitpid(p, &ended, 0);
+    if (!WIFEXITED(ended) || WEXITSTATUS(ended) != 0) status = 1;
+  }
   std::error_code ec;
-  std::filesystem::remove_all(folder, ec);
+  if (status == 0) std::filesystem::remove_all(folder, ec);
+  else std::printf("the servers' logs are in %s\n", folder.c_str());
   return status;
 }

@@ -1,6 +1,7 @@
 # Installing the game for everyone, and its Debian package.
 #
-#   cmake --install build --prefix P     the game, its data and desktop files
+#   cmake --install build --prefix P     the game, its data and desktop files,
+#                                        the score server and its systemd unit
 #   cd build && cpack -G DEB             zorvel_<version>_<arch>.deb
 #
 # The game goes where Debian puts games (P/games, P/share/games; see
@@ -46,11 +47,18 @@ install(FILES README.md ${GAME_DATA_TREE}/Common/FONTS.txt ${GAME_FONT_LICENCES}
 # The copyright file, changelog and manual pages as Debian expects them.
 include(cmake/debian_docs.cmake)
 
-# The score server, when this build has one; its target may be defined after
-# this file is read.
+# The score server, when this build has one (its target may be defined after
+# this file is read), with its systemd unit. The unit names the program by
+# its installed path, known only when installing (cpack installs under
+# /usr), so it is written then.
 function(InstallScoreServer)
   if(TARGET zorvel-server)
     install(TARGETS zorvel-server RUNTIME DESTINATION ${GAME_INSTALL_BINDIR})
+    set(unit ${CMAKE_BINARY_DIR}/dist/zorvel-server.service)
+    install(CODE "
+      set(ZORVEL_SERVER_BIN \"\${CMAKE_INSTALL_PREFIX}/${GAME_INSTALL_BINDIR}/zorvel-server\")
+      configure_file(\"${CMAKE_SOURCE_DIR}/dist/zorvel-server.service.in\" \"${unit}\" @ONLY)")
+    install(FILES ${unit} DESTINATION lib/systemd/system)
   endif()
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL InstallScoreServer)

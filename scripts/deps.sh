@@ -6,7 +6,7 @@ PACKAGES=(build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev lib
           clang libclang-rt-14-dev
           fonts-dejavu-core fonts-dejavu-extra fonts-open-sans fonts-comfortaa fonts-roboto-unhinted
           desktop-file-utils appstream lintian
-          libmicrohttpd-dev libsqlite3-dev libsodium-dev)
+          libmicrohttpd-dev libsqlite3-dev libsodium-dev libpq-dev postgresql systemd)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

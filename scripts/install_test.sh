@@ -3,8 +3,9 @@
 # read-only, and starts the installed game from its desktop entry's Exec line
 # twice, headless: everything the runs write must land in the player's folder
 # ($XDG_DATA_HOME/zorvel/) and the second run must read the scores back.
-# Then builds the Debian package, compares it with the install and, where
-# lintian is installed, has it judge the package.
+# The score server's systemd unit must pass systemd-analyze verify where
+# systemd is installed. Then builds the Debian package, compares it with the
+# install and, where lintian is installed, has it judge the package.
 #   scripts/install_test.sh BUILD_DIR
 set -euo pipefail
 BUILD=$(cd "${1:?usage: install_test.sh BUILD_DIR}" && pwd)
@@ -20,7 +21,8 @@ for f in games/zorvel share/games/zorvel/Files/214/level.dat share/games/zorvel/
          share/applications/$APP.desktop share/metainfo/$APP.metainfo.xml \
          share/icons/hicolor/{64x64,128x128,256x256}/apps/$APP.png \
          share/doc/zorvel/README.md share/doc/zorvel/copyright share/doc/zorvel/FONTS.txt \
-         share/doc/zorvel/changelog.gz share/man/man6/zorvel.6.gz; do
+         share/doc/zorvel/changelog.gz share/man/man6/zorvel.6.gz \
+         games/zorvel-server lib/systemd/system/zorvel-server.service; do
   [ -f "$P/$f" ] || fail "$f was not installed"
 done
 ls "$P"/share/doc/zorvel/LICENSE-*.txt > /dev/null || fail "no font licences under share/doc"
@@ -30,6 +32,15 @@ fi
 if command -v appstreamcli > /dev/null; then
   appstreamcli validate --no-net "$P/share/metainfo/$APP.metainfo.xml" > "$WORK/appstream.txt" ||
     { cat "$WORK/appstream.txt"; fail "metainfo does not validate"; }
+fi
+UNIT=$P/lib/systemd/system/zorvel-server.service
+grep -q "^ExecStart=$P/games/zorvel-server " "$UNIT" || fail "the unit does not start the installed server"
+if command -v systemd-analyze > /dev/null; then
+  # Unknown or misspelt settings are only warned about: any word counts.
+  verify=$(systemd-analyze verify "$UNIT" 2>&1) || fail "systemd-analyze verify failed: $verify"
+  [ -z "$verify" ] || fail "systemd-analyze verify: $verify"
+else
+  echo "install test: no systemd-analyze here, the unit is not verified" >&2
 fi
 
 chmod -R a-w "$P"
@@ -125,6 +136,8 @@ if command -v dpkg-deb > /dev/null; then
     grep -q "$lib" <<< "$depends" || fail "the package does not depend on $lib: $depends"
   done
   dpkg-deb -f "$DEB" Recommends | grep -q libopenal1 || fail "the package does not recommend OpenAL"
+  unit=$(dpkg-deb --fsys-tarfile "$DEB" | tar -xO ./usr/lib/systemd/system/zorvel-server.service)
+  grep -q '^ExecStart=/usr/games/zorvel-server ' <<< "$unit" || fail "the packaged unit does not start /usr/games/zorvel-server"
   dpkg-deb -f "$DEB" Description | grep -q '^ ;' && fail "the package's description is broken into list items"
   version=$(dpkg-deb -f "$DEB" Version)
   zcat "$P/share/doc/zorvel/changelog.gz" | head -n 1 | grep -q "^zorvel ($version) " ||

@@ -2,10 +2,16 @@
 # Builds everything and runs every test through ctest; then builds the tests
 # again with AddressSanitizer, UndefinedBehaviorSanitizer and leak detection
 # (build-asan/, clang when installed) and runs them there with a short smoke
-# of every fuzz target. Any sanitizer report fails the run.
+# of every fuzz target. Any sanitizer report fails the run. The score
+# server's tests get a private PostgreSQL server (scripts/postgres_cluster.sh),
+# stopped and removed however the run ends.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
+PG_DIR=$(mktemp -d /tmp/zorvel-pg-XXXXXX)
+trap 'scripts/postgres_cluster.sh stop "$PG_DIR"' EXIT
+ZORVEL_TEST_POSTGRES=$(scripts/postgres_cluster.sh start "$PG_DIR")
+export ZORVEL_TEST_POSTGRES
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Release > /dev/null
 cmake --build build-test -j"$(nproc)"
 (cd build-test && ctest -j"$(nproc)" --output-on-failure)

@@ -247,6 +247,9 @@ class PostgresStore : public Store {
         error = c.conn ? PQerrorMessage(c.conn) : "out of memory";
         return false;
       }
+      // Notices ("table already exists, skipping") are no news; libpq
+      // would print them on standard error.
+      PQsetNoticeProcessor(c.conn, [](void*, const char*) {}, nullptr);
       if (!migrated_ && !Migrate(c.conn, error)) return false;
       migrated_ = true;
     }
