@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "server/group_commit.h"
 
 namespace server {
 
@@ -66,7 +67,10 @@ constexpr Statement BestSql{"best",
                             " FROM records WHERE game = $1 AND table_id = $2"
                             " ORDER BY score DESC, \"timestamp\", account LIMIT $3",
                             3};
-constexpr Statement Statements[] = {FindAccountSql, AddAccountSql, SubmitSql, BestSql};
+constexpr Statement BeginSql{"begin", "BEGIN", 0};
+constexpr Statement CommitSql{"commit", "COMMIT", 0};
+constexpr Statement RollbackSql{"rollback", "ROLLBACK", 0};
+constexpr Statement Statements[] = {FindAccountSql, AddAccountSql, SubmitSql, BestSql, BeginSql, CommitSql, RollbackSql};
 
 // A statement's parameters: numbers as text, bytes as binary.
 class Params {
@@ -180,15 +184,8 @@ class PostgresStore : public Store {
   }
 
   SubmitOutcome SubmitBest(int game, int table, const std::string& account, const Scores& r) override {
-    SubmitOutcome outcome = SubmitOutcome::Failed;
-    Params p;
-    p.Number(game).Number(table).Bytes(account).Number(r.Score).Bytes(r.Name).Number(r.Badges);
-    p.Number(r.Timestamp).Number(r.Level).Number(r.GameMode).Number(r.GameFlags).Number(r.Quit).Text(BestsLine(r));
-    Run(SubmitSql, p, [&](const PGresult* result) {
-      outcome = std::strcmp(PQcmdTuples(const_cast<PGresult*>(result)), "1") == 0 ? SubmitOutcome::Stored
-                                                                                   : SubmitOutcome::Kept;
-    });
-    return outcome;
+    GroupCommit::Pending mine{game, table, &account, &r};
+    return group_.Submit(mine, [this](const std::vector<GroupCommit::Pending*>& batch) { WriteBatch(batch); });
   }
 
   bool Best(int game, int table, int limit, std::vector<StoredRecord>& out) override {
@@ -297,26 +294,64 @@ class PostgresStore : public Store {
     return ok && Command(conn, "COMMIT", error);
   }
 
-  // Runs a prepared statement on an idle connection and hands its result
-  // to read; false (error set) when the database failed. A lost
-  // connection fails this request and is opened again for the next.
+  // Runs a prepared statement on the connection and hands its result to
+  // read; false with error set when the database failed.
+  template <typename Read>
+  static bool Exec(Connection& c, const Statement& s, const Params& params, Read read, std::string& error) {
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    params.Fill(values, lengths);
+    Result r(PQexecPrepared(c.conn, s.name, params.Count(), values.data(), lengths.data(), params.Formats(), 1));
+    if (!r.Ok()) {
+      error = PQerrorMessage(c.conn);
+      return false;
+    }
+    read(r.r);
+    return true;
+  }
+
+  // Runs a prepared statement on an idle connection. A lost connection
+  // fails this request and is opened again for the next.
   template <typename Read>
   bool Run(const Statement& s, const Params& params, Read read) {
     Connection* c = Borrow();
     std::string error;
-    bool ok = Ready(*c, error);
-    if (ok) {
-      std::vector<const char*> values;
-      std::vector<int> lengths;
-      params.Fill(values, lengths);
-      Result r(PQexecPrepared(c->conn, s.name, params.Count(), values.data(), lengths.data(), params.Formats(), 1));
-      ok = r.Ok();
-      if (ok) read(r.r);
-      else error = PQerrorMessage(c->conn);
-    }
+    bool ok = Ready(*c, error) && Exec(*c, s, params, read, error);
     if (!ok) SetError(error.empty() ? "the database failed" : error);
     GiveBack(c);
     return ok;
+  }
+
+  // Writes the batch in one transaction; each keeps Failed unless the
+  // transaction committed.
+  void WriteBatch(const std::vector<GroupCommit::Pending*>& batch) {
+    Connection* c = Borrow();
+    std::string error;
+    auto none = [](const PGresult*) {};
+    std::vector<SubmitOutcome> outcomes;
+    bool ok = Ready(*c, error) && Exec(*c, BeginSql, Params(), none, error);
+    const bool begun = ok;
+    for (const GroupCommit::Pending* p : batch) {
+      if (!ok) break;
+      const Scores& r = *p->record;
+      Params params;
+      params.Number(p->game).Number(p->table).Bytes(*p->account).Number(r.Score).Bytes(r.Name).Number(r.Badges);
+      params.Number(r.Timestamp).Number(r.Level).Number(r.GameMode).Number(r.GameFlags).Number(r.Quit);
+      params.Text(BestsLine(r));
+      ok = Exec(*c, SubmitSql, params, [&](const PGresult* result) {
+        outcomes.push_back(std::strcmp(PQcmdTuples(const_cast<PGresult*>(result)), "1") == 0 ? SubmitOutcome::Stored
+                                                                                              : SubmitOutcome::Kept);
+      }, error);
+    }
+    ok = ok && Exec(*c, CommitSql, Params(), none, error);
+    if (ok) {
+      for (std::size_t i = 0; i < batch.size(); i++) batch[i]->outcome = outcomes[i];
+    } else {
+      SetError(error.empty() ? "the database failed" : error);
+      std::string ignored;
+      if (begun && PQstatus(c->conn) == CONNECTION_OK) Exec(*c, RollbackSql, Params(), none, ignored);
+    }
+    GiveBack(c);
   }
 
   Connection* Borrow() {
@@ -343,6 +378,7 @@ class PostgresStore : public Store {
   std::vector<Connection*> idle_;
   mutable std::mutex errorLock_;
   std::string error_;
+  GroupCommit group_;
 };
 
 }  // namespace

@@ -7,13 +7,13 @@
 
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
 
 #include "base/text.h"
+#include "server/group_commit.h"
 
 namespace server {
 
@@ -189,29 +189,8 @@ class SqliteStore : public Store {
   }
 
   SubmitOutcome SubmitBest(int game, int table, const std::string& account, const Scores& r) override {
-    Pending mine{game, table, &account, &r, SubmitOutcome::Failed, false};
-    std::unique_lock<std::mutex> queued(queueLock_);
-    queue_.push_back(&mine);
-    // Group commit: the first submitter to find no write under way writes
-    // every submission queued so far in one transaction, so that many
-    // players share one wait for the disk; the others sleep until theirs is
-    // written.
-    while (!mine.done) {
-      if (writing_) {
-        written_.wait(queued);
-        continue;
-      }
-      writing_ = true;
-      std::vector<Pending*> batch;
-      batch.swap(queue_);
-      queued.unlock();
-      WriteBatch(batch);
-      queued.lock();
-      for (Pending* p : batch) p->done = true;
-      writing_ = false;
-      written_.notify_all();
-    }
-    return mine.outcome;
+    GroupCommit::Pending mine{game, table, &account, &r};
+    return group_.Submit(mine, [this](const std::vector<GroupCommit::Pending*>& batch) { WriteBatch(batch); });
   }
 
   bool Best(int game, int table, int limit, std::vector<StoredRecord>& out) override {
@@ -249,16 +228,6 @@ class SqliteStore : public Store {
   }
 
  private:
-  // A submission waiting for its transaction.
-  struct Pending {
-    int game;
-    int table;
-    const std::string* account;
-    const Scores* record;
-    SubmitOutcome outcome;
-    bool done;
-  };
-
   void SetError(sqlite3* connection) {
     std::lock_guard<std::mutex> hold(errorLock_);
     error_ = sqlite3_errmsg(connection);
@@ -282,11 +251,11 @@ class SqliteStore : public Store {
 
   // Writes the batch in one transaction; each keeps Failed unless the
   // transaction committed.
-  void WriteBatch(const std::vector<Pending*>& batch) {
+  void WriteBatch(const std::vector<GroupCommit::Pending*>& batch) {
     std::lock_guard<std::mutex> hold(lock_);
     if (!Run(begin_)) return;
     std::vector<SubmitOutcome> outcomes;
-    for (const Pending* p : batch) {
+    for (const GroupCommit::Pending* p : batch) {
       const Scores& r = *p->record;
       sqlite3_stmt* st = submit_;
       sqlite3_bind_int(st, 1, p->game);
@@ -327,11 +296,7 @@ class SqliteStore : public Store {
   std::mutex lock_;
   std::mutex ownReadLock_;
   std::mutex* readLock_ = &ownReadLock_;
-
-  std::mutex queueLock_;
-  std::condition_variable written_;
-  std::vector<Pending*> queue_;
-  bool writing_ = false;
+  GroupCommit group_;
 };
 
 }  // namespace

@@ -165,14 +165,18 @@ TEST(ServerProgramPostgres, TwoServersShareOneDatabase) {
                 "Password Correct");
   }
 
-  // Eight players, each from an address of its own, log in through both
-  // servers and then submit rising scores alternately through either.
+  // Eight players, each from an address of its own, log in through either
+  // server and then submit rising scores alternately through both.
   constexpr int Players = 8;
+  std::atomic<int> loggedIn{0};
+  std::vector<std::thread> logins;
   for (int p = 0; p < Players; p++)
-    for (int port : ports)
-      ASSERT_EQ(StatusOf(Exchange(port, GameGet(LoginTarget("player" + std::to_string(p), "secret1"), "h"), 10000,
-                                  "127.0.1." + std::to_string(p))),
-                200);
+    logins.emplace_back([&, p] {
+      loggedIn += StatusOf(Exchange(ports[p % 2], GameGet(LoginTarget("player" + std::to_string(p), "secret1"), "h"),
+                                    10000, "127.0.1." + std::to_string(p))) == 200;
+    });
+  for (std::thread& t : logins) t.join();
+  ASSERT_EQ(loggedIn, Players);
   std::mutex lock;
   std::map<std::string, std::int64_t> acknowledged;
   std::atomic<bool> killed{false};
@@ -189,9 +193,10 @@ TEST(ServerProgramPostgres, TwoServersShareOneDatabase) {
         const std::string reply =
             Exchange(port, GameGet(SubmitTarget(name, "secret1", SubmissionLine(r)), "h"), 10000, address);
         submitted++;
-        if (StatusOf(reply) != 200) continue;
-        std::lock_guard<std::mutex> hold(lock);
-        acknowledged[name] = std::max(acknowledged[name], r.Score);
+        if (StatusOf(reply) == 200) {
+          std::lock_guard<std::mutex> hold(lock);
+          acknowledged[name] = std::max(acknowledged[name], r.Score);
+        }
         // Under the limit of 20 submissions a second per address.
         std::this_thread::sleep_for(std::chrono::milliseconds(60));
       }

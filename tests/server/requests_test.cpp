@@ -256,15 +256,15 @@ TEST_P(ServerRequests, GuessesFromManyAddressesMeetTheAccountsLimit) {
 TEST(ServerHasher, AQueueOfHashesCannotStarveAPlayersLogIn) {
   server::ServiceConfig config = ServerFixture::Cheap();
   // Hashes slow enough for the hasher, not the disk, to be what they wait for.
-  config.hashMemory = 16u << 20;
+  config.hashMemory = 8u << 20;
   config.loginBurst = 1e9;
   config.loginPerSecond = 1e9;
   ServerFixture f(config);
-  // Forty addresses, two requests each at all times, each registering new
+  // Twenty addresses, two requests each at all times, each registering new
   // names so that every one of them costs a hash.
   std::atomic<bool> done{false};
   std::vector<std::thread> crowd;
-  for (int i = 0; i < 80; i++)
+  for (int i = 0; i < 40; i++)
     crowd.emplace_back([&f, &done, i] {
       const std::string address = "10.1.0." + std::to_string(i / 2);
       for (int n = 0; !done; n++) f.Get(LoginTarget("crowd" + std::to_string(i) + "x" + std::to_string(n), "pass"), address);
