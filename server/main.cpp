@@ -1,6 +1,6 @@
 // zorvel-server: the game's score server. Answers the game's log-in, score
 // submission and table-file requests over HTTP, keeping accounts and
-// records in an SQLite file.
+// records in an SQLite file or a PostgreSQL database.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
