@@ -156,15 +156,17 @@ void Report(const char* what, const Result& r, double elapsed) {
 
 // A zorvel-server process on the first free port of 18080..18089 at or
 // after from; its log goes to logFile. The pid, or -1.
-pid_t StartServer(const std::string& db, const std::string& logFile, int from, int& port) {
+pid_t StartServer(const std::string& db, const std::string& logFile, int from, bool smoke, int& port) {
   for (port = from; port <= 18089; port++) {
     pid_t pid = fork();
     if (pid == 0) {
       if (!freopen(logFile.c_str(), "w", stdout)) _exit(126);
       dup2(1, 2);
       const std::string portText = std::to_string(port);
+      // The smoke checks that everything answers, not how fast: it hashes
+      // passwords with little memory.
       execl(SERVER_PROGRAM, SERVER_PROGRAM, "--port", portText.c_str(), "--db", db.c_str(), "--motd", "/dev/null",
-            static_cast<char*>(nullptr));
+            "--hash-memory", smoke ? "8" : "64", static_cast<char*>(nullptr));
       _exit(127);
     }
     for (int i = 0; i < 500; i++) {
@@ -210,7 +212,7 @@ int main(int argc, char** argv) {
   for (int n = 0; n < servers; n++) {
     int port = 0;
     pid_t pid = StartServer(db, folder + "/server" + std::to_string(n) + ".log", ports.empty() ? 18080 : ports.back() + 1,
-                            port);
+                            smoke, port);
     if (pid < 0) {
       std::fprintf(stderr, "server_bench: no server started (a free port in 18080..18089?); see %s\n", folder.c_str());
       for (pid_t p : pids) kill(p, SIGKILL), waitpid(p, nullptr, 0);

@@ -14,6 +14,7 @@
 #include <pthread.h>
 
 #include "server/http_server.h"
+#include "server/open_store.h"
 #include "server/requests.h"
 #include "server/sqlite_store.h"
 #include "server/store.h"
@@ -52,6 +53,9 @@ constexpr const char* Usage =
     "                connections open at once from one address (default 8)\n"
     "  --request-seconds S\n"
     "                time a request has to arrive whole (default 5)\n"
+    "  --hash-memory MIB\n"
+    "                memory of one Argon2id password hash (default 64); a\n"
+    "                hash runs on each core at once\n"
     "  --trusted-proxy A\n"
     "                the address of a reverse proxy in front: its requests\n"
     "                count as coming from the last address of their\n"
@@ -104,6 +108,7 @@ constexpr NumberOption NumberOptions[] = {
      [](server::HttpConfig& h, long v) { h.connectionsPerAddress = static_cast<unsigned>(v); }},
     {"--request-seconds", 1, 3600, [](server::HttpConfig& h, long v) { h.requestMs = static_cast<int>(v * 1000); }},
     {"--db-connections", 1, 100, nullptr},
+    {"--hash-memory", 1, 4096, nullptr},
 };
 
 const NumberOption* FindNumberOption(const std::string& name) {
@@ -135,6 +140,7 @@ int main(int argc, char** argv) {
         return 2;
       }
       if (option->set) option->set(http, value);
+      else if (arg == "--hash-memory") service.hashMemory = static_cast<std::size_t>(value) << 20;
       else dbConnections = static_cast<int>(value);
     } else if (arg == "--address" && hasValue) {
       http.address = argv[++i];

@@ -1,17 +1,9 @@
 #include "server/store.h"
 
-#include "server/postgres_store.h"
-#include "server/sqlite_store.h"
-
 namespace server {
 
 bool IsPostgres(const std::string& where) {
   return where.rfind("postgresql://", 0) == 0 || where.rfind("postgres://", 0) == 0;
-}
-
-std::unique_ptr<Store> OpenStore(const std::string& where, std::string& error, int connections) {
-  if (IsPostgres(where)) return OpenPostgresStore(where, connections, error);
-  return OpenSqliteStore(where, error);
 }
 
 }  // namespace server

@@ -50,13 +50,8 @@ class Store {
   virtual bool Best(int game, int table, int limit, std::vector<StoredRecord>& out) = 0;
 };
 
-// Whether where names a PostgreSQL database (a postgresql:// or
-// postgres:// connection URI) rather than an SQLite file.
+// Whether where (a --db value) names a PostgreSQL database, as a
+// postgresql:// or postgres:// connection URI, rather than an SQLite file.
 bool IsPostgres(const std::string& where);
-
-// Opens the store where names; null with error set when it cannot be
-// opened or holds a schema this program does not know. connections is the
-// PostgreSQL back end's number of connections (SQLite has its own two).
-std::unique_ptr<Store> OpenStore(const std::string& where, std::string& error, int connections = 4);
 
 }  // namespace server

@@ -2,6 +2,7 @@
 // way, its backups, and two servers sharing one PostgreSQL database under
 // load, one of them killed.
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "server/open_store.h"
 #include "server_test_support.h"
 
 #ifdef SERVER_PROGRAM
@@ -65,16 +67,30 @@ TEST_P(ServerProgram, EndsOnSigtermFinishingTheRequestsUnderWay) {
             200);
 
   // Registrations, each with a full Argon2id hash, are under way when the
-  // stop comes: each is answered, and its account kept.
+  // stop comes: each is answered, and its account kept. Their connections
+  // are open (all but the end of each request sent) before the requests
+  // are finished, so that they have surely been taken on.
+  std::vector<int> late;
+  for (int i = 0; i < 4; i++) {
+    const std::string request = GameGet(LoginTarget("late" + std::to_string(i), "secret1"), "h");
+    late.push_back(ConnectLoopback(server.port, "127.0.0." + std::to_string(20 + i)));
+    ASSERT_GE(late.back(), 0);
+    send(late.back(), request.data(), request.size() - 3, MSG_NOSIGNAL);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  for (int fd : late) send(fd, "\n\r\n", 3, MSG_NOSIGNAL);
   std::vector<std::string> replies(4);
   std::vector<std::thread> players;
   for (int i = 0; i < 4; i++)
     players.emplace_back([&, i] {
-      replies[static_cast<std::size_t>(i)] =
-          Exchange(server.port, GameGet(LoginTarget("late" + std::to_string(i), "secret1"), "h"), 10000,
-                   "127.0.0." + std::to_string(20 + i));
+      std::string& reply = replies[static_cast<std::size_t>(i)];
+      char buf[4096];
+      ssize_t n;
+      while ((n = recv(late[static_cast<std::size_t>(i)], buf, sizeof buf, 0)) > 0)
+        reply.append(buf, static_cast<std::size_t>(n));
+      close(late[static_cast<std::size_t>(i)]);
     });
-  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  std::this_thread::sleep_for(std::chrono::milliseconds(30));
   const int status = server.Stop(SIGTERM);
   for (std::thread& t : players) t.join();
   EXPECT_TRUE(WIFEXITED(status));

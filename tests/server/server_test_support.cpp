@@ -22,6 +22,7 @@
 
 #include "base/build_info.h"
 #include "scores/scramble.h"
+#include "server/open_store.h"
 
 namespace servertest {
 

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/open_store.h"
 #include "server/sqlite_store.h"
 #include "server_test_support.h"
 
