@@ -242,11 +242,21 @@ int main(int argc, char** argv) {
     Report("table fetches", fetches, t);
     const double fetchRate = static_cast<double>(fetches.ok) / t;
 
-    // Each submission beats the last, so each is a write.
+    // Each submission beats the last, so each is a write. First as fast as
+    // the clients can, within the per-address burst of 40 (less the one
+    // already spent): what the store can take. Then for the phase's time at
+    // the per-address limit of 20 a second: the most 50 players may send.
     double submitTime = 0;
-    Result submits =
-        Run(everyone, seconds, maxEach, [](int c, int round) { return SubmitTarget(c, 2000 + round); }, submitTime);
-    Report("submissions", submits, submitTime);
+    Result submits = Run(everyone, 30, smoke ? 5 : 35,
+                         [](int c, int round) { return SubmitTarget(c, 2000 + round); }, submitTime);
+    Report("submissions (burst)", submits, submitTime);
+    double pacedTime = 0;
+    Result paced = Run(everyone, seconds, maxEach, [](int c, int round) {
+      // One every 50 ms per client, from where the burst left off.
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      return SubmitTarget(c, 3000 + round);
+    }, pacedTime);
+    Report("submissions (20/s per client)", paced, pacedTime);
 
     // Ten clients log in over and over while forty fetch tables.
     std::vector<int> fetchers(everyone.begin(), everyone.begin() + 40);
@@ -260,10 +270,12 @@ int main(int argc, char** argv) {
     Report("table fetches beside log-ins", mixedFetches, t);
     Report("log-ins beside them", mixedLogins, tl);
 
-    const bool allAnswered = logins.failed + seed.failed + fetches.failed + submits.failed + mixedFetches.failed == 0;
+    const bool allAnswered =
+        logins.failed + seed.failed + fetches.failed + submits.failed + paced.failed + mixedFetches.failed == 0;
     std::printf("targets: fetches >= 2000/s with p99 < 20 ms, submissions >= 500/s (measured %.0f/s, p99 %.2f ms; "
-                "%.0f/s)\n",
-                fetchRate, Percentile(fetches.ms, 0.99), static_cast<double>(submits.ok) / submitTime);
+                "%.0f/s in a burst, %.0f/s paced, p99 %.2f ms)\n",
+                fetchRate, Percentile(fetches.ms, 0.99), static_cast<double>(submits.ok) / submitTime,
+                static_cast<double>(paced.ok) / pacedTime, Percentile(paced.ms, 0.99));
     status = allAnswered && seed.ok == Clients ? 0 : 1;
     if (status) std::printf("some requests failed\n");
   }

@@ -196,6 +196,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   server::Store& store = *opened;
+  // Other servers may write to a PostgreSQL database: a table is read
+  // again at most twice a second.
+  if (server::IsPostgres(dbPath)) service.tableCacheMs = 500;
   server::ScoreService scores(store, service);
   server::HttpServer httpServer(scores, http, WriteLog);
   if (!httpServer.Start(error)) {

@@ -240,7 +240,8 @@ ScoreService::ScoreService(Store& store, const ServiceConfig& config)
                                config.hashPerAddress, config.hashWaitMs}),
       logins_(config.loginBurst, config.loginPerSecond),
       submissions_(config.submitBurst, config.submitPerSecond),
-      accountGuesses_(config.accountBurst, config.accountPerSecond) {}
+      accountGuesses_(config.accountBurst, config.accountPerSecond),
+      tableCacheMs_(config.tableCacheMs) {}
 
 bool ScoreService::MayCheck(const std::string& account, const std::string& address) {
   return passwords_.KnownAddress(account, address) || accountGuesses_.Has(account);
@@ -361,21 +362,29 @@ Reply ScoreService::Table(const std::string& gameText, const std::string& tableT
   const int table = std::stoi(tableText);
   if (!Keys().count(game)) return NotFound("unknown game");
   std::shared_ptr<const std::string> body;
+  const auto now = std::chrono::steady_clock::now();
+  std::uint64_t forgotten = 0;
   {
-    // Held while reading, so that a submission's Forget cannot slip
-    // between the read and the caching of what was read.
     std::lock_guard<std::mutex> hold(cacheLock_);
     auto it = tables_.find({game, table});
-    if (it != tables_.end()) {
-      body = it->second;
-    } else {
-      std::vector<StoredRecord> rows;
-      if (!store_.Best(game, table, TableEntries, rows)) return Unanswered(500, "database: " + store_.error());
-      std::string text;
-      for (const StoredRecord& row : rows) text += RecordLine(row.record) + "\n" + BestsLine(row.record) + "\n";
-      if (!text.empty()) body = std::make_shared<const std::string>(std::move(text));
+    if (it != tables_.end() &&
+        (tableCacheMs_ < 0 || now - it->second.read < std::chrono::milliseconds(tableCacheMs_)))
+      return it->second.body ? Text(200, *it->second.body, "table " + tableText)
+                             : NotFound("no records in table " + tableText);
+    forgotten = forgotten_;
+  }
+  std::vector<StoredRecord> rows;
+  if (!store_.Best(game, table, TableEntries, rows)) return Unanswered(500, "database: " + store_.error());
+  std::string text;
+  for (const StoredRecord& row : rows) text += RecordLine(row.record) + "\n" + BestsLine(row.record) + "\n";
+  if (!text.empty()) body = std::make_shared<const std::string>(std::move(text));
+  {
+    // Kept only when no submission changed a table while this one was
+    // read: what was read might be from before it.
+    std::lock_guard<std::mutex> hold(cacheLock_);
+    if (forgotten_ == forgotten) {
       if (tables_.size() >= MaxCachedTables) tables_.clear();
-      tables_[{game, table}] = body;
+      tables_[{game, table}] = CachedTable{body, now};
     }
   }
   if (!body) return NotFound("no records in table " + tableText);
@@ -385,6 +394,7 @@ Reply ScoreService::Table(const std::string& gameText, const std::string& tableT
 void ScoreService::Forget(int game, int table) {
   std::lock_guard<std::mutex> hold(cacheLock_);
   tables_.erase({game, table});
+  forgotten_++;
 }
 
 }  // namespace server

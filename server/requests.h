@@ -3,7 +3,9 @@
 // (which also registers a new name), the score submission and the table
 // file. Free of any HTTP library: it is given the method, the request
 // target as it arrived and the client's address, and returns the reply.
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,6 +50,11 @@ struct ServiceConfig {
   // Per account: wrong passwords from addresses it was never logged in
   // from, in a burst of 10, then one a minute.
   double accountBurst = 10, accountPerSecond = 1.0 / 60;
+  // How long a table file read from the database is served from memory;
+  // negative: until a submission through this server changes the table.
+  // A database other servers write to needs a limit, or their submissions
+  // would never show here.
+  int tableCacheMs = -1;
 };
 
 // The message of the day as the game can show it: at most 19 lines of at
@@ -92,9 +99,17 @@ class ScoreService {
   RateLimit logins_;
   RateLimit submissions_;
   RateLimit accountGuesses_;
-  // Table files as last served, until a submission changes them.
+  // Table files as last served, until a submission through this server
+  // changes them or (tableCacheMs) they are too old.
+  struct CachedTable {
+    std::shared_ptr<const std::string> body;
+    std::chrono::steady_clock::time_point read;
+  };
+  int tableCacheMs_;
   std::mutex cacheLock_;
-  std::map<std::pair<int, int>, std::shared_ptr<const std::string>> tables_;
+  std::map<std::pair<int, int>, CachedTable> tables_;
+  // Counts the submissions that changed a table.
+  std::uint64_t forgotten_ = 0;
 };
 
 }  // namespace server

@@ -150,9 +150,11 @@ TEST(ServerProgramSqlite, BacksUpTheDatabaseWhileServing) {
 TEST(ServerProgramPostgres, TwoServersShareOneDatabase) {
   if (TestPostgres().empty()) GTEST_SKIP() << "no PostgreSQL server given (ZORVEL_TEST_POSTGRES)";
   TestDatabase db(Backend::Postgres);
+  // Cheap hashes: this is about the database.
+  const std::vector<std::string> args = {"--db", db.where, "--hash-memory", "8"};
   ServerProcess a, b;
-  ASSERT_TRUE(a.Start(SERVER_PROGRAM, {"--db", db.where}, db.folder + "/a.txt")) << a.Output();
-  ASSERT_TRUE(b.Start(SERVER_PROGRAM, {"--db", db.where}, db.folder + "/b.txt")) << b.Output();
+  ASSERT_TRUE(a.Start(SERVER_PROGRAM, args, db.folder + "/a.txt")) << a.Output();
+  ASSERT_TRUE(b.Start(SERVER_PROGRAM, args, db.folder + "/b.txt")) << b.Output();
   const int ports[2] = {a.port, b.port};
 
   // The same new name from both servers at once, with two passwords: one
@@ -193,6 +195,21 @@ TEST(ServerProgramPostgres, TwoServersShareOneDatabase) {
     });
   for (std::thread& t : logins) t.join();
   ASSERT_EQ(loggedIn, Players);
+  // A table read through one server shows, soon after, what was submitted
+  // through the other.
+  const std::string line = SubmissionLine(MakeRecord(5, "First", 1));
+  ASSERT_EQ(StatusOf(Exchange(a.port, GameGet(SubmitTarget("player0", "secret1", line), "h"), 10000, "127.0.1.0")),
+            200);
+  const std::string before = BodyOf(Exchange(a.port, GameGet(TableTarget(0), "h")));
+  EXPECT_NE(before.find("|First|"), std::string::npos) << before;
+  const std::string second = SubmissionLine(MakeRecord(9, "Second", 1));
+  ASSERT_EQ(StatusOf(Exchange(b.port, GameGet(SubmitTarget("player1", "secret1", second), "h"), 10000, "127.0.1.1")),
+            200);
+  std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  const std::string after = BodyOf(Exchange(a.port, GameGet(TableTarget(0), "h")));
+  EXPECT_NE(after.find("|Second|"), std::string::npos) << after;
+  EXPECT_EQ(after, BodyOf(Exchange(b.port, GameGet(TableTarget(0), "h"))));
+
   std::mutex lock;
   std::map<std::string, std::int64_t> acknowledged;
   std::atomic<bool> killed{false};
@@ -202,7 +219,7 @@ TEST(ServerProgramPostgres, TwoServersShareOneDatabase) {
     players.emplace_back([&, p] {
       const std::string name = "player" + std::to_string(p);
       const std::string address = "127.0.1." + std::to_string(p);
-      for (int k = 1; k <= 60; k++) {
+      for (int k = 1; k <= 40; k++) {
         // The two servers in turn, and only b once a is gone.
         const int port = killed || k % 2 ? b.port : a.port;
         const Scores r = MakeRecord(k * 10 + p, name, k);
@@ -214,10 +231,10 @@ TEST(ServerProgramPostgres, TwoServersShareOneDatabase) {
           acknowledged[name] = std::max(acknowledged[name], r.Score);
         }
         // Under the limit of 20 submissions a second per address.
-        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
       }
     });
-  while (submitted < Players * 20) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  while (submitted < Players * 15) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   a.Stop(SIGKILL);
   killed = true;
   for (std::thread& t : players) t.join();
@@ -234,7 +251,7 @@ TEST(ServerProgramPostgres, TwoServersShareOneDatabase) {
 
   // A restarted server serves the same table.
   ServerProcess again;
-  ASSERT_TRUE(again.Start(SERVER_PROGRAM, {"--db", db.where}, db.folder + "/again.txt")) << again.Output();
+  ASSERT_TRUE(again.Start(SERVER_PROGRAM, args, db.folder + "/again.txt")) << again.Output();
   EXPECT_EQ(BodyOf(Exchange(again.port, GameGet(TableTarget(0), "h"))), table);
   EXPECT_EQ(WEXITSTATUS(again.Stop(SIGTERM)), 0);
   EXPECT_EQ(WEXITSTATUS(b.Stop(SIGTERM)), 0);

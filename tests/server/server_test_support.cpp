@@ -77,6 +77,8 @@ std::string WithParam(const std::string& uri, const std::string& param) {
 bool PostgresExec(const std::string& uri, const std::string& sql) {
   PGconn* conn = PQconnectdb(uri.c_str());
   bool ok = PQstatus(conn) == CONNECTION_OK;
+  // Notices (what a drop took with it) are no news.
+  if (ok) PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
   if (ok) {
     PGresult* r = PQexec(conn, sql.c_str());
     ok = PQresultStatus(r) == PGRES_COMMAND_OK || PQresultStatus(r) == PGRES_TUPLES_OK;
