@@ -242,6 +242,15 @@ int main(int argc, char** argv) {
     Report("table fetches", fetches, t);
     const double fetchRate = static_cast<double>(fetches.ok) / t;
 
+    // Tables nobody has fetched before: each fetch reads the database
+    // (and finds no table), as the first fetch of a table after a change.
+    double uncachedTime = 0;
+    Result uncached = Run(everyone, seconds, maxEach, [](int c, int round) {
+      return "//enscore/tables/" + std::to_string(GameNumber) + "/" + std::to_string(1000000 + c * 100000 + round) +
+             ".txt";
+    }, uncachedTime);
+    Report("table fetches from the database", uncached, uncachedTime);
+
     // Each submission beats the last, so each is a write. First as fast as
     // the clients can, within the per-address burst of 40 (less the one
     // already spent): what the store can take. Then for the phase's time at
@@ -271,7 +280,9 @@ int main(int argc, char** argv) {
     Report("log-ins beside them", mixedLogins, tl);
 
     const bool allAnswered =
-        logins.failed + seed.failed + fetches.failed + submits.failed + paced.failed + mixedFetches.failed == 0;
+        logins.failed + seed.failed + fetches.failed + uncached.failed + submits.failed + paced.failed +
+            mixedFetches.failed ==
+        0;
     std::printf("targets: fetches >= 2000/s with p99 < 20 ms, submissions >= 500/s (measured %.0f/s, p99 %.2f ms; "
                 "%.0f/s in a burst, %.0f/s paced, p99 %.2f ms)\n",
                 fetchRate, Percentile(fetches.ms, 0.99), static_cast<double>(submits.ok) / submitTime,
