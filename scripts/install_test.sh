@@ -37,7 +37,8 @@ UNIT=$P/lib/systemd/system/zorvel-server.service
 grep -q "^ExecStart=$P/games/zorvel-server " "$UNIT" || fail "the unit does not start the installed server"
 if command -v systemd-analyze > /dev/null; then
   # Unknown or misspelt settings are only warned about: any word counts.
-  verify=$(systemd-analyze verify "$UNIT" 2>&1) || fail "systemd-analyze verify failed: $verify"
+  # (Its manual page is checked below, not where man would look.)
+  verify=$(systemd-analyze verify --man=no "$UNIT" 2>&1) || fail "systemd-analyze verify failed: $verify"
   [ -z "$verify" ] || fail "systemd-analyze verify: $verify"
 else
   echo "install test: no systemd-analyze here, the unit is not verified" >&2
