@@ -44,7 +44,7 @@ constexpr const char* AboutText[32] = {
     "using Morvanek's Framework",
     "",
     "Graphics",
-    "DejaVu Sans by the DejaVu team",
+    "DejaVu Sans Condensed by the DejaVu team",
     "Open Sans by Steve Matteson",
     "Roboto Condensed by C. Robertson",
     "Comfortaa by Johan Aakerlund",

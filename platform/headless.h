@@ -128,6 +128,18 @@ void ShowFramesInPart();
 std::uint32_t ShownPixelAt(float x, float y);
 int PartsShown();
 
+// Every text drawn while recording: its top-left corner, the width and
+// height the platform measures for it times the scale, and the rotation
+// (degrees), in virtual units.
+struct TextDrawn {
+  float x, y, w, h, rotation;
+  std::string text;
+};
+// Starts (true) or stops recording; either way forgets what was recorded.
+void RecordTexts(bool on);
+const std::vector<TextDrawn>& TextsDrawn();
+void ForgetTexts();
+
 // ---- Network ----------------------------------------------------------
 // Connections are answered from a script set per host name (the text given
 // to ResolveIPv4). A host without a script does not resolve, unless real

@@ -1,5 +1,6 @@
 #include "tools/data_set.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,15 +19,22 @@ struct FontSource {
   const char* name;    // the name the game loads
   const char* system;  // where the Debian package installs it
   const char* licence;
+  // Font units per em written into the copy. The game loads its faces at
+  // pixel sizes fixed by a table, for a layout whose lines stand 13 to 20
+  // units apart; a larger em makes the glyphs a smaller share of the pixel
+  // size, so each face's lines fit that spacing at every display size.
+  int unitsPerEm;
 };
 
 const FontSource Fonts[] = {
-    {"SVBasicManual.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "DejaVu"},
-    {"November.ttf", "/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf", "OpenSans"},
+    // The main face up to 800 pixels wide, where its sizes are scaled up
+    // most: a condensed face hinted for small sizes, at about half its size.
+    {"SVBasicManual.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf", "DejaVu", 3700},
+    {"November.ttf", "/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf", "OpenSans", 2700},
     // A narrow face: the long lines of the closing page and the screenshot
     // message are set in it at large sizes and must fit the screen.
-    {"Blue Highway.ttf", "/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf", "Roboto"},
-    {"Acknowledge TT BRK.ttf", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", "Comfortaa"},
+    {"Blue Highway.ttf", "/usr/share/fonts/truetype/roboto/unhinted/RobotoCondensed-Bold.ttf", "Roboto", 3720},
+    {"Acknowledge TT BRK.ttf", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf", "Comfortaa", 0},
 };
 
 struct LicenceSource {
@@ -35,7 +43,7 @@ struct LicenceSource {
 };
 
 const LicenceSource Licences[] = {
-    {"DejaVu", {"/usr/share/doc/fonts-dejavu-core/copyright"}},
+    {"DejaVu", {"/usr/share/doc/fonts-dejavu-extra/copyright"}},
     {"OpenSans", {"/usr/share/doc/fonts-open-sans/copyright", "/usr/share/common-licenses/Apache-2.0"}},
     {"Comfortaa", {"/usr/share/doc/fonts-comfortaa/copyright"}},
     {"Roboto", {"/usr/share/doc/fonts-roboto-unhinted/copyright", "/usr/share/common-licenses/Apache-2.0"}},
@@ -46,10 +54,15 @@ const char* FontNotes =
     "All are free-licensed fonts from Debian's font packages; their licence\r\n"
     "texts are in the LICENSE-*.txt files beside them.\r\n"
     "\r\n"
-    "SVBasicManual.ttf       DejaVu Sans (fonts-dejavu-core)        LICENSE-DejaVu.txt\r\n"
-    "November.ttf            Open Sans Regular (fonts-open-sans)    LICENSE-OpenSans.txt\r\n"
+    "SVBasicManual.ttf       DejaVu Sans Condensed (fonts-dejavu-extra)     LICENSE-DejaVu.txt\r\n"
+    "November.ttf            Open Sans Regular (fonts-open-sans)            LICENSE-OpenSans.txt\r\n"
     "Blue Highway.ttf        Roboto Condensed Bold (fonts-roboto-unhinted)  LICENSE-Roboto.txt\r\n"
-    "Acknowledge TT BRK.ttf  Comfortaa Bold (fonts-comfortaa)       LICENSE-Comfortaa.txt\r\n";
+    "Acknowledge TT BRK.ttf  Comfortaa Bold (fonts-comfortaa)               LICENSE-Comfortaa.txt\r\n"
+    "\r\n"
+    "Changed from the packaged files: in SVBasicManual.ttf, November.ttf and\r\n"
+    "Blue Highway.ttf the units per em (the head table) are raised to 3700,\r\n"
+    "2700 and 3720, which draws every glyph smaller at a given pixel size.\r\n"
+    "Nothing else is changed.\r\n";
 
 bool ReadAll(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
@@ -75,6 +88,44 @@ void Note(DataSetResult& r, bool ok, const std::string& rel) {
   }
 }
 
+std::uint32_t Read32(const std::string& d, std::size_t at) {
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < 4; i++) v = (v << 8) | static_cast<unsigned char>(d[at + i]);
+  return v;
+}
+void Write32(std::string& d, std::size_t at, std::uint32_t v) {
+  for (std::size_t i = 0; i < 4; i++) d[at + i] = static_cast<char>((v >> (24 - 8 * i)) & 0xFF);
+}
+// The sum of big-endian 32-bit words the font format checks tables by.
+std::uint32_t WordSum(const std::string& d, std::size_t at, std::size_t length) {
+  std::string padded = d.substr(at, length);
+  padded.resize((padded.size() + 3) / 4 * 4, '\0');
+  std::uint32_t sum = 0;
+  for (std::size_t i = 0; i < padded.size(); i += 4) sum += Read32(padded, i);
+  return sum;
+}
+
+// Sets a TrueType font's units per em and mends the checksums that cover
+// it. False when the data is not a font with a head table.
+bool SetUnitsPerEm(std::string& font, int unitsPerEm) {
+  if (font.size() < 12) return false;
+  std::size_t tables = (static_cast<unsigned char>(font[4]) << 8) | static_cast<unsigned char>(font[5]);
+  for (std::size_t i = 0; i < tables; i++) {
+    std::size_t rec = 12 + 16 * i;
+    if (rec + 16 > font.size()) return false;
+    if (font.compare(rec, 4, "head") != 0) continue;
+    std::size_t at = Read32(font, rec + 8), length = Read32(font, rec + 12);
+    if (length < 54 || at + length > font.size()) return false;
+    font[at + 18] = static_cast<char>((unitsPerEm >> 8) & 0xFF);
+    font[at + 19] = static_cast<char>(unitsPerEm & 0xFF);
+    Write32(font, at + 8, 0);
+    Write32(font, rec + 4, WordSum(font, at, length));
+    Write32(font, at + 8, 0xB1B0AFBAu - WordSum(font, 0, font.size()));
+    return true;
+  }
+  return false;
+}
+
 std::string Three(int n) {
   std::string s = "000" + std::to_string(n);
   return s.substr(s.size() - 3);
@@ -91,6 +142,11 @@ DataSetResult CopyFonts(const std::string& root, const std::string& fallbackRoot
     if (!ReadAll(f.system, data) && !ReadAll(fallbackRoot + "/Common/" + f.name, data)) {
       r.ok = false;
       r.problems.push_back(std::string("no source for ") + f.name);
+      continue;
+    }
+    if (f.unitsPerEm > 0 && !SetUnitsPerEm(data, f.unitsPerEm)) {
+      r.ok = false;
+      r.problems.push_back(std::string("not a TrueType font: ") + f.name);
       continue;
     }
     Note(r, WriteAll(root + "/Common/" + f.name, data), std::string("Common/") + f.name);

@@ -30,7 +30,11 @@ bool TextMask(const std::string& fontPath, const std::string& text, int px, int 
     FT_Done_FreeType(lib);
     return false;
   }
-  FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(px));
+  // Sizes are those of the packaged faces, none of more than 2048 units
+  // per em; the game's copies of some have a larger em (see FONTS.txt),
+  // which would letter the logos smaller.
+  long em = face->units_per_EM > 2048 ? face->units_per_EM : 2048;
+  FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(px * 64L * em / 2048), 72, 72);
   // First pass measures the ink, second pass draws it centred.
   int minX = 1 << 20, maxX = -(1 << 20), minY = 1 << 20, maxY = -(1 << 20);
   struct Glyph {

@@ -22,6 +22,11 @@ int Repeated = 0;
 SDL_Surface* Shown = nullptr;
 int Parts = 0;
 constexpr Uint32 Spoilt = 0xFFFF00FFu;
+std::vector<TextDrawn> Texts;
+
+void NoteText(float x, float y, float w, float h, float rotation, const std::string& text) {
+  Texts.push_back(TextDrawn{x, y, w, h, rotation, text});
+}
 
 void ShowPart(int x, int y, int w, int h) {
   SDL_Rect r{x, y, w, h};
@@ -81,7 +86,15 @@ void ResetDisplay() {
   Parts = 0;
   LastError.clear();
   Modes = DefaultModes();
+  RecordTexts(false);
 }
+
+void RecordTexts(bool on) {
+  Texts.clear();
+  render2d::WatchTexts(on ? NoteText : nullptr);
+}
+const std::vector<TextDrawn>& TextsDrawn() { return Texts; }
+void ForgetTexts() { Texts.clear(); }
 
 void SetDisplayModes(const std::vector<Mode>& modes) { Modes = modes; }
 void SetRenderersAvailable(int mask) { Available = mask; }

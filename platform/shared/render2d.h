@@ -5,6 +5,8 @@
 // texture and blend changes allow.
 #include <SDL.h>
 
+#include <string>
+
 namespace render2d {
 
 // Starts drawing on a renderer. skipInvisible leaves out draws that cannot
@@ -44,6 +46,12 @@ void CanvasesLost();
 void OutputSize(int& w, int& h);
 // Converts a virtual position to a real pixel of the target.
 void VirtualToReal(float vx, float vy, int& rx, int& ry);
+
+// Called with every text drawn but the empty one: its top-left corner, the
+// width its glyphs advance and the line's height, both times the scale, and
+// the rotation, in virtual units. Null stops.
+using TextWatchFn = void (*)(float x, float y, float w, float h, float rotation, const std::string& text);
+void WatchTexts(TextWatchFn watch);
 
 // Back to the first state: no images, no fonts, default drawing state.
 void Reset();

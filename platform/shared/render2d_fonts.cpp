@@ -2,6 +2,7 @@
 // font, and text drawn as quads from it.
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <memory>
 #include <string>
@@ -28,6 +29,7 @@ struct FontFields {
   std::string bytes;  // FreeType reads the face from here while it lives
   FT_Face face = nullptr;
   int ascent = 0, height = 0;
+  int margin = 0;  // after a line, inside its measured width
   Glyph glyphs[256];
   int atlasSide = 0;
   SDL_Surface* atlas = nullptr;
@@ -53,6 +55,7 @@ std::vector<std::unique_ptr<FontEntry>> Fonts;
 FontEntry DefaultFont;
 bool DefaultTried = false;
 plat::FontId CurrentFont = 0;
+render2d::TextWatchFn TextWatch = nullptr;
 
 FT_Library Ft = nullptr;
 
@@ -63,6 +66,37 @@ constexpr const char* DefaultFontPaths[] = {
     "/usr/share/fonts/dejavu/DejaVuSans.ttf",
 };
 constexpr int DefaultFontSize = 14;
+
+// A line's box reaches from the top of the highest printable ASCII glyph
+// to the bottom of the lowest, as drawn: a face's own ascender and
+// descender leave room for accents and line gaps, which would make lines
+// set at the layout's spacing overlap on paper while their ink does not.
+// A face without those glyphs keeps its own figures. The width of a line
+// has a margin after the text of an eighth of its height, so text set
+// flush right or in a box keeps clear of the edge.
+void MeasureLine(FontEntry& f) {
+  int top = 0, bottom = 0;
+  bool any = false;
+  for (unsigned ch = 33; ch < 127; ch++) {
+    if (FT_Load_Char(f.face, ch, FT_LOAD_TARGET_NORMAL) != 0) continue;
+    FT_GlyphSlot s = f.face->glyph;
+    if (s->format != FT_GLYPH_FORMAT_OUTLINE || s->outline.n_points == 0) continue;
+    FT_BBox box;
+    FT_Outline_Get_CBox(&s->outline, &box);
+    int t = static_cast<int>((box.yMax + 63) >> 6), b = static_cast<int>(box.yMin >> 6);
+    if (!any || t > top) top = t;
+    if (!any || b < bottom) bottom = b;
+    any = true;
+  }
+  if (any && top > bottom) {
+    f.ascent = top;
+    f.height = top - bottom;
+  } else {
+    f.ascent = static_cast<int>((f.face->size->metrics.ascender + 63) >> 6);
+    f.height = f.ascent + static_cast<int>((-f.face->size->metrics.descender + 63) >> 6);
+  }
+  f.margin = (f.height + 4) / 8;
+}
 
 bool OpenFace(FontEntry& f, std::string bytes, int size) {
   if (!Ft && FT_Init_FreeType(&Ft) != 0) return false;
@@ -78,9 +112,7 @@ bool OpenFace(FontEntry& f, std::string bytes, int size) {
     f.face = nullptr;
     return false;
   }
-  f.ascent = static_cast<int>((f.face->size->metrics.ascender + 63) >> 6);
-  int descent = static_cast<int>((-f.face->size->metrics.descender + 63) >> 6);
-  f.height = f.ascent + descent;
+  MeasureLine(f);
   // Room for the 224 printable Latin-1 characters in one square atlas.
   int cell = f.height + 2;
   int side = 256;
@@ -189,6 +221,10 @@ void ForgetFonts() {
 
 }  // namespace r2d
 
+namespace render2d {
+void WatchTexts(TextWatchFn watch) { r2d::TextWatch = watch; }
+}  // namespace render2d
+
 using namespace r2d;
 
 namespace plat {
@@ -218,7 +254,7 @@ int TextWidth(const std::string& text) {
   if (!f) return 0;
   int w = 0;
   for (unsigned char ch : text) w += GlyphOf(*f, ch).advance;
-  return w;
+  return text.empty() ? 0 : w + f->margin;
 }
 
 int FontHeight() {
@@ -229,6 +265,10 @@ int FontHeight() {
 void DrawText(float x, float y, const std::string& text) {
   FontEntry* f = FontOf(CurrentFont);
   if (!f || !Ren || Invisible()) return;
+  // The watcher sees where the glyphs go: the width without the margin.
+  if (TextWatch && !text.empty())
+    TextWatch(x, y, static_cast<float>(TextWidth(text) - f->margin) * ScaleX, static_cast<float>(f->height) * ScaleY,
+              Rotation, text);
   // Render every glyph first, so the atlas is complete before it is used.
   for (unsigned char ch : text) GlyphOf(*f, ch);
   SDL_Texture* tex = AtlasTexture(*f);
