@@ -410,3 +410,41 @@ TEST_F(TextFit, EveryLineFitsEveryScreenAtEveryOfferedSize) {
 }
 
 }  // namespace
+
+namespace {
+
+// A screenshot's notice in a game is gone with the notice: nothing of it
+// stays over the air bar once it has been shown for its three seconds,
+// also on a display that shows frames in part.
+TEST_F(TextFit, AScreenshotNoticeLeavesNothingBehind) {
+  Open(800, 600);
+  headless::ShowFramesInPart();
+  sb.Write(GameFolder() + "level.dat", LevelFile({BoxLevel({{1, "1200000000000001"}})}));
+  int frames = 0, yellow = 0, other = 0;
+  OnFrame = [&](const FrameLines&) {
+    frames++;
+    if (frames == 10) headless::TapKey(key::F11);
+    if (frames > 10 + 200 && frames < 10 + 260) {
+      // The air bar's left part, under where the notice stood.
+      for (int x = W / 2 - 538; x < W / 2 - 540 + static_cast<int>(Air / 7.5f) - 2 && x < 300; x += 3) {
+        std::uint32_t p = headless::ShownPixelAt(static_cast<float>(x), static_cast<float>(H - 12));
+        (p == 0xFFFF00 ? yellow : other)++;
+      }
+    }
+    if (frames == 10 + 260) {
+      headless::KeyDown(key::Escape);
+      headless::AtMs(headless::ClockMs() + 120, [] { headless::KeyUp(key::Escape); });
+    }
+    if (frames == 10 + 266) headless::TapKey(key::Up);
+    if (frames == 10 + 270) headless::TapKey(key::Space);
+    if (frames > 10 + 280) headless::TapKey(key::Return);
+  };
+  PauseState = PauseGameRunning;
+  PlayGame();
+  PauseState = PauseNoGame;
+  OnFrame = nullptr;
+  EXPECT_GT(yellow, 100);
+  EXPECT_EQ(other, 0);
+}
+
+}  // namespace
