@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "app/online_page.h"
-#include "app/shared_tables.h"
+#include "app/reset.h"
 #include "app/title_screen.h"
 #include "base/build_info.h"
 #include "base/data_folders.h"
@@ -255,7 +255,7 @@ int main(int argc, char** argv) {
 
   std::vector<std::pair<std::string, std::vector<Shot>>> rows;
   for (const auto& [w, h] : sizes) {
-    ResetSharedTables();
+    ResetProgram();
     StoreDefaultSettings();
     StoreDefaultBindings();
     BuildDefaultKey();
