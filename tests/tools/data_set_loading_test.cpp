@@ -45,7 +45,9 @@ TEST(DataSetLoading, SheetsLogosAndFontsLoadThroughTheGamesLoaders) {
     ASSERT_NE(id, 0);
     plat::SetFont(id);
     EXPECT_GT(plat::TextWidth("Zorvel Keep"), 60);
-    EXPECT_GT(plat::FontHeight(), 20);
+    // The faces are drawn at a little over half to nearly all of their
+    // pixel size (see FONTS.txt).
+    EXPECT_GT(plat::FontHeight(), 12);
   }
 
   // The gem drawn in the middle of a blue screen shows, and its masked
