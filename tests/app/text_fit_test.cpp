@@ -34,7 +34,6 @@
 #include "platform/keys.h"
 #include "scores/score_file.h"
 #include "scores/scramble.h"
-#include "support/engine_state.h"
 #include "support/level_fixture.h"
 #include "support/sandbox.h"
 #include "ui/display_setup.h"
