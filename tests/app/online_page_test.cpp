@@ -19,6 +19,7 @@
 #include "scores/score_file.h"
 #include "scores/scramble.h"
 #include "support/display_fixture.h"
+#include "support/ink.h"
 #include "ui/assets.h"
 #include "ui/draw.h"
 #include "ui/frame.h"
@@ -171,11 +172,7 @@ TEST_F(OnlinePageTest, ALogInShowsTheMessageAndRefreshFetchesOncePerClick) {
   EXPECT_EQ(requests[1], "GET //enscore/tables/214/0.txt");
   EXPECT_EQ(RefreshStage, 0);
   // The message of the day is drawn in grey under the button.
-  int grey = 0;
-  for (int x = X + 10; x < X + 200; x++)
-    for (int y = 170; y < 190; y++)
-      if (headless::PixelAt(static_cast<float>(x), static_cast<float>(y)) == 0xB4B4B4) grey++;
-  EXPECT_GT(grey, 10);
+  EXPECT_GT(InkPixels(0xB4B4B4, {X + 10, 170, X + 200, 190}), 10);
 
   // A held click on "Refresh Scores" refreshes once.
   LocalBest.reset();

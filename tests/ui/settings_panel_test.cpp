@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "platform/headless.h"
 #include "scores/score_file.h"
+#include "support/ink.h"
 #include "support/level_fixture.h"
 #include "support/sandbox.h"
 #include "ui/assets.h"
@@ -79,14 +80,12 @@ class SettingsPanel : public ::testing::Test {
     Frame();
     headless::MouseButton(button, false);
   }
-  // Rightmost column of the region holding a pixel of exactly this colour
-  // (fully covered text), or -1.
-  static int RightmostOf(std::uint32_t rgb, int x0, int y0, int x1, int y1) {
-    int right = -1;
-    for (int y = y0; y < y1; y++)
-      for (int x = x0; x < x1; x++)
-        if (headless::PixelAt(static_cast<float>(x), static_cast<float>(y)) == rgb && x > right) right = x;
-    return right;
+  // Where the glyphs of a text drawn since recording began end, in
+  // virtual units, or -1 when it was not drawn.
+  static float EndOfText(const std::string& text) {
+    for (const headless::TextDrawn& t : headless::TextsDrawn())
+      if (t.text == text) return t.x + t.w;
+    return -1;
   }
   std::string Log() {
     CloseLog();
@@ -224,10 +223,14 @@ TEST_F(SettingsPanel, QualityLabelFollowsTheHeight) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.height);
     Settings[setting::Height] = c.height;
+    headless::RecordTexts(true);
     Frame();
-    int right = RightmostOf(c.colour, 80, 148, 640, 148 + plat::FontHeight());
+    // The label is drawn, and the ink of its colour ends where it ends.
+    float end = EndOfText(c.label);
+    ASSERT_GT(end, 80);
+    int right = RightmostInk(c.colour, {80, 148, 640, 148 + plat::FontHeight()});
     ASSERT_GT(right, 80);
-    EXPECT_NEAR(right, 80 + plat::TextWidth(c.label), 3);
+    EXPECT_NEAR(right, end, 3);
   }
 }
 
@@ -351,13 +354,14 @@ TEST_F(SettingsPanel, NoRebindingWhileThePanelSlidesIn) {
 TEST_F(SettingsPanel, JoystickListFlipsOnAClickAndIsEmptyWithout) {
   OpenPanel();
   // No joystick: nothing in the list's place.
-  EXPECT_EQ(RightmostOf(0x50FF50, 1000, 250, 1280, 300), -1);
+  EXPECT_EQ(RightmostInk(0x50FF50, {1000, 250, 1280, 300}), -1);
   headless::PlugJoystick(0, "First Pad", 2);
   headless::PlugJoystick(1, "Second Pad", 2);
   ScanJoysticks();
+  headless::RecordTexts(true);
   Frame();
-  plat::SetFont(SystemFonts[2]);
-  EXPECT_NEAR(RightmostOf(0x50FF50, 1000, 250, 1280, 265), 1000 + plat::TextWidth("First Pad"), 3);
+  ASSERT_GT(EndOfText("First Pad"), 1000);
+  EXPECT_NEAR(RightmostInk(0x50FF50, {1000, 250, 1280, 265}), EndOfText("First Pad"), 3);
   ClickAt(1010, 272);
   EXPECT_EQ(JoyEnabled[1], 1);
   EXPECT_EQ(JoyEnabled[2], 0);
@@ -383,7 +387,7 @@ TEST_F(SettingsPanel, AudioRowNamesTheDriverOrSaysAudioWithoutAny) {
     AudioDriverNames = c.drivers;
     Frame();
     // The label starts 38 units right of the icon at (W - 280, 40).
-    int right = RightmostOf(0x50FF50, 1038, 36, 1280, 58);
+    int right = RightmostInk(0x50FF50, {1038, 36, 1280, 58});
     EXPECT_NEAR(right, 1038 + plat::TextWidth(c.first), 12) << c.first;
   }
 }
