@@ -117,8 +117,11 @@ void LoginForm(int panelX) {
   if (LoginFailed == 1) {
     y += 30;
     SetDrawColour(255, 0, 0);
+    // A server that did not answer is not a wrong password: the player is
+    // told so, instead of being sent to retype a password that was right.
     const char* message = UserName.size() < 4       ? "USERNAME TOO SHORT"
                           : UserPassword.size() < 4 ? "PASSWORD TOO SHORT"
+                          : LoginUnanswered == 1    ? "NO REPLY FROM THE SERVER"
                                                     : "WRONG PASSWORD";
     DrawTextAt(panelX + 10, y, message, 0, 0);
   }

@@ -17,6 +17,7 @@
 std::string ServerHost = ZORVEL_SERVER_HOST;
 int LoggedIn = 0;
 int LoginFailed = 0;
+int LoginUnanswered = 0;
 int RefreshStage = 0;
 int SubmitCount = 0;
 std::string MotdLines[20];
@@ -134,6 +135,7 @@ std::vector<Scores> ReadTableReply(const std::string& table) {
 void LogInExchange() {
   const std::string reply = LogIn(Scramble(UserName + "|" + AccountLayer(), "")).body;
   LoginFailed = 1;
+  LoginUnanswered = reply.empty() ? 1 : 0;
   RefreshStage = RefreshIdle;
   const LoginReply read = ReadLoginReply(reply);
   if (read.welcome) {
@@ -193,7 +195,7 @@ void FetchTableAndSubmitBest() {
 
 void ResetOnlineState() {
   ServerHost = ZORVEL_SERVER_HOST;
-  LoggedIn = LoginFailed = SubmitCount = 0;
+  LoggedIn = LoginFailed = LoginUnanswered = SubmitCount = 0;
   RefreshStage = RefreshIdle;
   for (std::string& l : MotdLines) l.clear();
   MotdCount = 0;

@@ -15,6 +15,10 @@ extern std::string ServerHost;
 extern int LoggedIn;
 // Result of the last log-in attempt.
 extern int LoginFailed;
+// 1 when the last log-in attempt got no answer at all: the server could
+// not be reached, did not answer in time, or was too busy to. The page
+// then says so rather than blaming the password.
+extern int LoginUnanswered;
 // The online refresh, one of RefreshStages.
 extern int RefreshStage;
 enum RefreshStages {

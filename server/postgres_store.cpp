@@ -279,9 +279,8 @@ class PostgresStore : public Store {
       else error = PQerrorMessage(conn);
     }
     bool ok = version >= 0;
-    if (ok && version > SchemaVersion) {
-      error = "the database has schema version " + std::to_string(version) + ", newer than the " +
-              std::to_string(SchemaVersion) + " this zorvel-server knows: run a newer zorvel-server";
+    if (ok && !SchemaRefusal(version).empty()) {
+      error = SchemaRefusal(version);
       ok = false;
     }
     for (int v = version; ok && v < SchemaVersion; v++) {

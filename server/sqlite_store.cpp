@@ -105,9 +105,8 @@ bool Migrate(sqlite3* db, std::string& error) {
     error = sqlite3_errmsg(db);
   sqlite3_finalize(st);
   bool ok = version >= 0;
-  if (ok && version > SchemaVersion) {
-    error = "the database has schema version " + std::to_string(version) + ", newer than the " +
-            std::to_string(SchemaVersion) + " this zorvel-server knows: run a newer zorvel-server";
+  if (ok && !SchemaRefusal(version).empty()) {
+    error = SchemaRefusal(version);
     ok = false;
   }
   for (int v = version; ok && v < SchemaVersion; v++) {

@@ -16,6 +16,10 @@ namespace server {
 // The version of the tables this program reads and writes.
 constexpr int SchemaVersion = 1;
 
+// Empty when a database at this schema version can be served (as it is, or
+// brought up to date); else why not, for the log.
+std::string SchemaRefusal(int version);
+
 // A record as stored, with the account it came from.
 struct StoredRecord {
   Scores record;

@@ -35,6 +35,7 @@
 #include "scores/score_file.h"
 #include "scores/scramble.h"
 #include "tools/image.h"
+#include "tools/showcase.h"
 #include "ui/display_setup.h"
 #include "ui/draw.h"
 #include "ui/exit_screen.h"
@@ -99,26 +100,6 @@ void TitleFrames(int n) {
     TitleScreenFrame();
     EndFrame(1);
   }
-}
-
-void FillTable() {
-  LocalScores.clear();
-  const char* names[] = {"Morvanek", "Player", "Quillon the Bold", "Tessaly", "WWWWWWWWWW", "Zed",
-                         "Anna-Maria", "Player 2", "Keeper of Zorvel", "Bob", "Ines", "Lu"};
-  std::int64_t score = 999999999999;
-  for (const char* n : names) {
-    Scores s;
-    s.Name = n;
-    s.Score = score;
-    s.Timestamp = 20240101000000 + (score % 1000);
-    s.Badges = 0xFFFF;
-    s.Best[30] = 1;
-    LocalScores.push_back(s);
-    score -= 11111111111;
-  }
-  UserName = "Zorvel";
-  UserPassword = "secret";
-  PlayerName = "Morvanek";
 }
 
 void TitleScreens() {
@@ -267,7 +248,7 @@ int main(int argc, char** argv) {
     ApplyGraphicsSettings();
     headless::SetFrameCost(0);
     Settings[setting::FrameSkip] = 0;
-    FillTable();
+    FillShowcaseScores();
     Shots.clear();
     TitleScreens();
     GameScreens();

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/title_screen.h"
 #include "audio/sfx.h"
 #include "base/build_info.h"
@@ -144,6 +146,25 @@ TEST_F(OnlinePageTest, AHeldLoginButtonTriesOnceAndFailuresShowInRed) {
   Click(X + 80.0f, H - 20.0f, 3);
   EXPECT_EQ(requests.size(), 2u);
   EXPECT_EQ(LoggedIn, 0);
+}
+
+// A server that does not answer is shown as such, never as a wrong
+// password: an overloaded score server closes without a reply.
+TEST_F(OnlinePageTest, ALogInWithNoReplySaysSoInsteadOfWrongPassword) {
+  UserName = "abcd";
+  UserPassword = "abcd";
+  headless::NetScript refused;
+  refused.kind = headless::NetScript::Refuse;
+  headless::SetNetScript("scores.test", refused);
+  headless::RecordTexts(true);
+  Click(X + 80.0f, H - 20.0f, 3);
+  Frame();
+  EXPECT_EQ(LoginFailed, 1);
+  std::vector<std::string> texts;
+  for (const headless::TextDrawn& t : headless::TextsDrawn()) texts.push_back(t.text);
+  headless::RecordTexts(false);
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "NO REPLY FROM THE SERVER"), texts.end());
+  EXPECT_EQ(std::find(texts.begin(), texts.end(), "WRONG PASSWORD"), texts.end());
 }
 
 // A click pressed and let go between two frames, as a touchpad's tap is,

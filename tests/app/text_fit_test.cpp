@@ -36,6 +36,7 @@
 #include "scores/scramble.h"
 #include "support/level_fixture.h"
 #include "support/sandbox.h"
+#include "tools/showcase.h"
 #include "ui/display_setup.h"
 #include "ui/draw.h"
 #include "ui/exit_screen.h"
@@ -172,23 +173,7 @@ class TextFit : public ::testing::Test {
     headless::SetFrameCost(0);
     Settings[setting::FrameSkip] = 0;
     // A full table: long names and twelve-digit scores, one completed game.
-    LocalScores.clear();
-    const char* names[] = {"Morvanek", "Player", "Quillon the Bold", "Tessaly", "WWWWWWWWWW",
-                           "Zed",      "Anna-Maria", "Player 2", "Keeper of Zorvel", "Bob", "Ines", "Lu"};
-    std::int64_t score = 999999999999;
-    for (const char* n : names) {
-      Scores s;
-      s.Name = n;
-      s.Score = score;
-      s.Timestamp = 20240101000000 + (score % 1000);
-      s.Badges = 0xFFFF;
-      s.Best[30] = 1;
-      LocalScores.push_back(s);
-      score -= 11111111111;
-    }
-    UserName = "Zorvel";
-    UserPassword = "secret";
-    PlayerName = "Morvanek";
+    FillShowcaseScores();
     headless::MouseMove(0, static_cast<float>(H - 1));
   }
 

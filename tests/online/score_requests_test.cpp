@@ -110,6 +110,8 @@ TEST_F(ScoreRequests, OnlyTheTwoGreetingsLogIn) {
     LogInExchange();
     EXPECT_EQ(LoggedIn, ok) << reply;
     EXPECT_EQ(LoginFailed, 1 - ok) << reply;
+    // Only the empty reply is a server that did not answer.
+    EXPECT_EQ(LoginUnanswered, reply.empty() ? 1 : 0) << reply;
     EXPECT_EQ(RefreshStage, ok) << reply;
   }
   // A failure after a success leaves the player logged in.
@@ -284,6 +286,7 @@ TEST_F(ScoreRequests, AStalledServerHoldsTheRefreshForOneTimeLimitOnly) {
   headless::SetNetScript("scores.test", silent);
   LogInExchange();
   EXPECT_EQ(LoginFailed, 1);
+  EXPECT_EQ(LoginUnanswered, 1);
   EXPECT_EQ(plat::Millisecs(), 10000u);
 }
 
