@@ -5,6 +5,7 @@
 // one before (dropped).
 //
 //   game_bench [opengl|opengles2|software] [WIDTHxHEIGHT] [pause] [skip]
+//   game_bench [opengl|opengles2|software] [WIDTHxHEIGHT] soak N
 //
 // With "pause" the run is paused two seconds in and the pause menu's frames
 // are measured instead, for ten seconds: the frozen game frame zooming and
@@ -15,6 +16,12 @@
 // slow for every frame: every other frame is shown, and the figures are
 // still per frame computed.
 //
+// With "soak N" nothing is timed: the recorded run is played N times in
+// one session, each game ending through name entry (Return) and a few
+// seconds of the title screen, and the process's resident memory is
+// printed at the title first and after each game, with its peak so far:
+// memory that grows from game to game shows there.
+//
 // The window is 800x600 unless a size is given. Run it on a display (or
 // under Xvfb).
 #include <time.h>
@@ -23,10 +30,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "app/reset.h"
+#include "app/run_game.h"
+#include "app/title_screen.h"
 #include "base/display_state.h"
 #include "base/game_folder.h"
 #include "base/title_line.h"
@@ -38,6 +48,7 @@
 #include "platform/input_script.h"
 #include "platform/process.h"
 #include "ui/assets.h"
+#include "ui/draw.h"
 #include "ui/frame.h"
 #include "ui/pause_menu.h"
 
@@ -117,14 +128,88 @@ void Watch(const char* step, int depth) {
   LastWall = wall;
 }
 
+// ---- Soak mode ----
+
+// Frames of the title screen shown before each reading.
+constexpr int TitleFrames = 180;
+constexpr int ReturnKey = 13;
+
+// A line of /proc/self/status in megabytes ("VmRSS", "VmHWM"), or -1.
+double StatusMb(const std::string& name) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.compare(0, name.size() + 1, name + ":") == 0) return std::stod(line.substr(name.size() + 1)) / 1024.0;
+  return -1;
+}
+
+void PrintMemory(const std::string& when) {
+  std::printf("%-10s %-14s resident %7.1f MB  peak %7.1f MB\n", Renderer.c_str(), when.c_str(), StatusMb("VmRSS"),
+              StatusMb("VmHWM"));
+  std::fflush(stdout);
+}
+
+void TitleScreen() {
+  for (int f = 0; f < TitleFrames; f++) {
+    BeginFrame(1);
+    ResetDrawState();
+    DrawBackdrop();
+    TitleScreenFrame();
+    EndFrame(1);
+  }
+}
+
+bool SoakGameOver = false;
+bool ReturnQueued = false;
+
+// Name entry after each game is ended with Return a few frames in: pressed
+// and released within one frame, as the wait for released keys after name
+// entry runs no frames that could release it.
+void SoakWatch(const char* step, int depth) {
+  if (depth != 1 || std::strcmp(step, "frame rate") != 0 || ReturnQueued || !SoakGameOver) return;
+  ReturnQueued = true;
+  plat::StartInputPlayback({{5, ReturnKey, true}, {5, ReturnKey, false}}, {ReturnKey});
+}
+
+void WatchGameEnd(const char* step, int depth) {
+  if (EndReason != EndRunning && PauseState == PauseNoGame) SoakGameOver = true;
+  SoakWatch(step, depth);
+}
+
+int Soak(int games) {
+  WatchFrameSteps = WatchGameEnd;
+  TitleScreen();
+  PrintMemory("title");
+  for (int g = 1; g <= games; g++) {
+    std::string error;
+    if (!PlayDemoNext(GAME_BENCH_DEMO, error) || !DemoReady(error)) {
+      std::fprintf(stderr, "game_bench: %s\n", error.c_str());
+      return 1;
+    }
+    SoakGameOver = ReturnQueued = false;
+    RunGame();
+    plat::StopInputScript();
+    TitleScreen();
+    PrintMemory("game " + std::to_string(g));
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Renderer = argc > 1 ? argv[1] : "opengl";
   int backend = Renderer == "opengles2" ? 1 : Renderer == "software" ? 2 : 0;
   int width = 800, height = 600;
+  int soakGames = 0;
   for (int a = 2; a < argc; a++) {
-    if (std::strcmp(argv[a], "pause") == 0) {
+    if (std::strcmp(argv[a], "soak") == 0) {
+      soakGames = a + 1 < argc ? std::atoi(argv[++a]) : 0;
+      if (soakGames <= 0) {
+        std::fprintf(stderr, "game_bench: soak needs a number of games\n");
+        return 2;
+      }
+    } else if (std::strcmp(argv[a], "pause") == 0) {
       PauseMode = true;
     } else if (std::strcmp(argv[a], "skip") == 0) {
       FrameSkipOn = true;
@@ -158,6 +243,7 @@ int main(int argc, char** argv) {
   LoadGameObjects();
   OverlayOn = 0;
   if (FrameSkipOn) Settings[setting::FrameSkip] = 1;
+  if (soakGames > 0) return Soak(soakGames);
   if (!DemoReady(error)) {
     std::fprintf(stderr, "game_bench: %s\n", error.c_str());
     return 1;

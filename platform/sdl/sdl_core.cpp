@@ -86,6 +86,14 @@ namespace plat {
 bool Startup() {
   if (Started) return true;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Without this, SDL shows the software renderer's window surface through
+  // a hidden OpenGL renderer of its own: every present uploads the whole
+  // picture and draws it again on the GL driver, which on a software GL
+  // costs more than drawing the frame. Off, the surface goes straight to
+  // the window (an MIT-SHM put on X11). The OpenGL renderers never make a
+  // window surface and are not affected. SDL reads it once, so it is set
+  // before anything starts.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
     return false;
