@@ -4,13 +4,15 @@
 // budget, and how many frames came later than a frame and a half after the
 // one before (dropped).
 //
-//   game_bench [opengl|opengles2|software] [WIDTHxHEIGHT] [pause] [skip]
+//   game_bench [opengl|opengles2|software] [WIDTHxHEIGHT] [pause [shot FILE]] [skip]
 //   game_bench [opengl|opengles2|software] [WIDTHxHEIGHT] soak N
 //
 // With "pause" the run is paused two seconds in and the pause menu's frames
 // are measured instead, for ten seconds: the frozen game frame zooming and
 // turning under 180 turned titles. The first of them includes capturing the
-// game frame.
+// game frame. "shot FILE" saves the back buffer of the menu's 300th frame
+// as a PNG file: the same frame each time, to compare pixels across a
+// change of the drawing code.
 //
 // With "skip" frame skip is on, as the engine test sets it on a machine too
 // slow for every frame: every other frame is shown, and the figures are
@@ -30,6 +32,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -76,6 +79,8 @@ double LastCpu = -1, LastWall = -1;
 std::string Renderer;
 bool PauseMode = false;
 bool FrameSkipOn = false;
+std::string ShotFile;
+constexpr std::size_t ShotFrame = 300;
 std::size_t GameFrames = 0;
 
 double Quantile(std::vector<double> v, double q) {
@@ -112,6 +117,11 @@ void OpenPauseMenu() {
 void Watch(const char* step, int depth) {
   if (PauseMode && depth == 1 && GameFrames == FramesBeforePause && std::strcmp(step, "pause key") == 0)
     OpenPauseMenu();
+  if (!ShotFile.empty() && depth == 2 && FrameCpu.size() == ShotFrame && std::strcmp(step, "present") == 0) {
+    std::vector<std::uint32_t> px = plat::ReadBackBuffer();
+    if (px.empty() || !plat::SavePng(ShotFile, px, plat::BackBufferWidth(), plat::BackBufferHeight()))
+      std::fprintf(stderr, "game_bench: could not save %s\n", ShotFile.c_str());
+  }
   if (depth != (PauseMode && GameFrames >= FramesBeforePause ? 2 : 1) || std::strcmp(step, "frame rate") != 0)
     return;
   if (EndReason != EndRunning || (PauseMode && FrameCpu.size() == PausedFrames)) {
@@ -209,6 +219,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "game_bench: soak needs a number of games\n");
         return 2;
       }
+    } else if (std::strcmp(argv[a], "shot") == 0 && a + 1 < argc) {
+      // The bench moves into the game folder before it gets there.
+      ShotFile = std::filesystem::absolute(argv[++a]).string();
     } else if (std::strcmp(argv[a], "pause") == 0) {
       PauseMode = true;
     } else if (std::strcmp(argv[a], "skip") == 0) {

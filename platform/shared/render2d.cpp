@@ -15,6 +15,7 @@ namespace r2d {
 SDL_Renderer* Ren = nullptr;
 bool SkipInvisible = false;
 bool SoftwareRenderer = false;
+Uint32 ScreenFormat = SDL_PIXELFORMAT_ARGB8888;
 GlFlushFn GlFlush = nullptr;
 render2d::ShowPartFn ShowPart = nullptr;
 int VirtW = 0, VirtH = 0;
@@ -38,6 +39,12 @@ void Attach(SDL_Renderer* renderer, bool skipInvisible) {
   SoftwareRenderer = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   GlFlush = nullptr;
   ShowPart = nullptr;
+  // The software renderer on a window draws on the window's surface, which
+  // it has made already.
+  ScreenFormat = SDL_PIXELFORMAT_ARGB8888;
+  SDL_Window* window = SoftwareRenderer ? SDL_RenderGetWindow(renderer) : nullptr;
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (surface && surface->format->format == SDL_PIXELFORMAT_XRGB8888) ScreenFormat = SDL_PIXELFORMAT_XRGB8888;
   if (renderer && !SoftwareRenderer && std::strncmp(info.name, "opengl", 6) == 0 && SDL_GL_GetCurrentContext())
     GlFlush = reinterpret_cast<GlFlushFn>(SDL_GL_GetProcAddress("glFlush"));
   // Whether images go to SDL as one copy per quad rather than as triangles:

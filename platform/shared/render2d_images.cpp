@@ -23,7 +23,7 @@ ImageEntry* ImageOf(plat::ImageId id) {
 }
 
 plat::ImageId NewImage(const std::vector<Uint32>& px, int w, int h, int frameW, int frameH, int first, int count,
-                       int flags) {
+                       int flags, Uint32 format) {
   if (!Ren || w <= 0 || h <= 0 || frameW <= 0 || frameH <= 0 || frameW > w || frameH > h || first < 0 ||
       count <= 0)
     return 0;
@@ -46,7 +46,7 @@ plat::ImageId NewImage(const std::vector<Uint32>& px, int w, int h, int frameW, 
   const bool apart = !spread.px.empty();
   const std::vector<Uint32>& pixels = apart ? spread.px : px;
   int texW = apart ? spread.w : w, texH = apart ? spread.h : h;
-  SDL_Texture* tex = SDL_CreateTexture(Ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, texW, texH);
+  SDL_Texture* tex = SDL_CreateTexture(Ren, format, SDL_TEXTUREACCESS_STATIC, texW, texH);
   if (!tex) return 0;
   bool opaque = true;
   for (Uint32 p : pixels) opaque = opaque && (p >> 24) == 0xFF;
@@ -177,7 +177,13 @@ ImageId ImageFromPixels(const std::vector<std::uint32_t>& pixels, int width, int
   if (width <= 0 || height <= 0 || pixels.size() != static_cast<std::size_t>(width) * height) return 0;
   std::vector<std::uint32_t> px = pixels;
   for (std::uint32_t& p : px) p |= 0xFF000000u;
-  return NewImage(px, width, height, width, height, 0, 1, ImageFiltered);
+  // In the screen's own format, SDL's software renderer draws the picture
+  // (the pause menu's frozen frame, turned, as triangles) by plain copying
+  // rather than converting every texel: twice as fast, the same pixels.
+  // Pictures loaded from files keep ARGB8888 even when opaque: a smoothed
+  // picture turned by one copy (how small ones go there) lands differently
+  // from a source in the screen's format.
+  return NewImage(px, width, height, width, height, 0, 1, ImageFiltered, ScreenFormat);
 }
 
 bool SavePng(const std::string& path, const std::vector<std::uint32_t>& pixels, int width, int height) {

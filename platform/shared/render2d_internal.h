@@ -17,6 +17,10 @@ namespace r2d {
 extern SDL_Renderer* Ren;
 extern bool SkipInvisible;
 extern bool SoftwareRenderer;
+// The format pictures of the screen itself are kept in: the window's own
+// where the renderer draws on the window's surface and that format holds
+// our pixels as they are (XRGB8888), else ARGB8888.
+extern Uint32 ScreenFormat;
 // The GL renderers only queue commands, even after SDL hands them over;
 // glFlush sets them going.
 using GlFlushFn = void (*)();
@@ -51,9 +55,11 @@ extern std::vector<ImageEntry> Images;
 
 // The live image of a handle, or null.
 ImageEntry* ImageOf(plat::ImageId id);
-// A new image from 0xAARRGGBB pixels, cut into frames; 0 when it cannot be.
+// A new image from 0xAARRGGBB pixels, cut into frames, in a texture of the
+// given format (ARGB8888, or XRGB8888 for opaque pixels); 0 when it cannot
+// be.
 plat::ImageId NewImage(const std::vector<Uint32>& px, int w, int h, int frameW, int frameH, int first, int count,
-                       int flags);
+                       int flags, Uint32 format = SDL_PIXELFORMAT_ARGB8888);
 // Destroys every image's texture, before the renderer goes.
 void DropImages();
 
