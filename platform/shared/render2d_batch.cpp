@@ -334,6 +334,33 @@ void Unmade(SDL_Texture* tex) {
   OpaqueTextures.erase(tex);
 }
 
+namespace {
+std::vector<SDL_Texture*> Retired;
+
+// Destroys the retired textures that no command of the frame on screen (or
+// of every frame, when the renderer goes) names.
+void DropRetired(bool all) {
+  std::size_t kept = 0;
+  for (SDL_Texture* tex : Retired) {
+    bool named = false;
+    for (const Command& c : ShownCommands) named = named || c.tex == tex;
+    if (named && !all) {
+      Retired[kept++] = tex;
+      continue;
+    }
+    // A texture made later may get the same address.
+    if (BatchTex == tex) ForgetBatch();
+    Unmade(tex);
+    SDL_DestroyTexture(tex);
+  }
+  Retired.resize(kept);
+}
+}  // namespace
+
+void Retire(SDL_Texture* tex) {
+  if (tex) Retired.push_back(tex);
+}
+
 void StartFrames(bool copyImages) {
   ScreenKept = false;
   CopyImages = copyImages;
@@ -348,6 +375,7 @@ void StartFrames(bool copyImages) {
 }
 
 void StopFrames() {
+  DropRetired(true);
   DropScreen();
   ForgetBatch();
   Serials.clear();
@@ -422,6 +450,7 @@ render2d::Finish CompleteFrame() {
   FrameVerts.clear();
   BatchStart = 0;
   Submitted = 0;
+  if (!Retired.empty()) DropRetired(false);
   return how;
 }
 

@@ -1,9 +1,10 @@
-// Fonts: FreeType faces whose glyphs are rendered once into an atlas per
-// font, and text drawn as quads from it.
+// Fonts: FreeType faces whose glyphs are rendered into an atlas texture per
+// font as they are first drawn, and text drawn as quads from it.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,29 +27,33 @@ struct Glyph {
 
 struct FontFields {
   bool live = false;
-  std::string bytes;  // FreeType reads the face from here while it lives
+  // FreeType reads the face from here while it lives; fonts loaded from the
+  // same file at several sizes share one copy.
+  std::shared_ptr<const std::string> bytes;
   FT_Face face = nullptr;
   int ascent = 0, height = 0;
   int margin = 0;  // after a line, inside its measured width
   Glyph glyphs[256];
-  int atlasSide = 0;
-  SDL_Surface* atlas = nullptr;
-  SDL_Texture* tex = nullptr;
-  bool dirty = false;
+  // The atlas: its size (0 until a glyph is placed), where the next glyph
+  // goes, and the texture that holds every placed glyph (null until text is
+  // drawn, or after the atlas grew or the display closed; it is then made
+  // again from the face). No copy of its pixels is kept.
+  int atlasW = 0, atlasH = 0;
+  int atlasSide = 0;  // the width, and the height it may grow to
   int penX = 1, penY = 1, rowH = 0;
+  SDL_Texture* tex = nullptr;
 };
 struct FontEntry : FontFields {
   FontEntry() = default;
   FontEntry(const FontEntry&) = delete;
   FontEntry& operator=(const FontEntry&) = delete;
-  // The atlas and the face are plain memory and go with the entry, also when
-  // the program ends; the atlas texture belongs to the renderer (Detach).
+  // The face is plain memory and goes with the entry, also when the program
+  // ends; the atlas texture belongs to the renderer (Detach).
   ~FontEntry() { FreeMemory(); }
   void FreeMemory() {
-    if (atlas) SDL_FreeSurface(atlas);
     if (face) FT_Done_Face(face);
-    atlas = nullptr;
     face = nullptr;
+    bytes.reset();
   }
 };
 std::vector<std::unique_ptr<FontEntry>> Fonts;
@@ -98,38 +103,59 @@ void MeasureLine(FontEntry& f) {
   f.margin = (f.height + 4) / 8;
 }
 
-bool OpenFace(FontEntry& f, std::string bytes, int size) {
+// Glyphs are placed in rows across the atlas's full width, sized as for all
+// the printable Latin-1 characters, but its texture is only as tall as the
+// rows used so far (doubling, up to square): a big font that draws a few
+// glyphs takes a strip, not a square of mostly empty texels.
+constexpr int SmallestAtlasHeight = 64;
+constexpr int LargestAtlasSide = 4096;
+// Texels between glyphs, and around the edge, stay clear white: smoothing
+// at a glyph's edge blends with nothing.
+constexpr Uint32 ClearTexel = 0x00FFFFFFu;
+// Rows of clear texels uploaded at a time when an atlas texture is made.
+constexpr int ClearRows = 64;
+
+// The same file loaded before at another size, or the bytes given.
+std::shared_ptr<const std::string> SharedBytes(std::string bytes) {
+  for (const auto& f : Fonts)
+    if (f->bytes && *f->bytes == bytes) return f->bytes;
+  return std::make_shared<const std::string>(std::move(bytes));
+}
+
+bool OpenFace(FontEntry& f, std::shared_ptr<const std::string> bytes, int size) {
   if (!Ft && FT_Init_FreeType(&Ft) != 0) return false;
-  if (size <= 0 || size > 1024 || bytes.empty()) return false;
+  if (size <= 0 || size > 1024 || !bytes || bytes->empty()) return false;
   f.bytes = std::move(bytes);
-  if (FT_New_Memory_Face(Ft, reinterpret_cast<const FT_Byte*>(f.bytes.data()), static_cast<FT_Long>(f.bytes.size()),
+  if (FT_New_Memory_Face(Ft, reinterpret_cast<const FT_Byte*>(f.bytes->data()), static_cast<FT_Long>(f.bytes->size()),
                          0, &f.face) != 0) {
     f.face = nullptr;
+    f.bytes.reset();
     return false;
   }
   if (FT_Set_Pixel_Sizes(f.face, 0, static_cast<FT_UInt>(size)) != 0) {
-    FT_Done_Face(f.face);
-    f.face = nullptr;
+    f.FreeMemory();
     return false;
   }
   MeasureLine(f);
   // Room for the 224 printable Latin-1 characters in one square atlas.
   int cell = f.height + 2;
   int side = 256;
-  while (side < 4096 && static_cast<long>(side) * side < 224L * cell * cell) side *= 2;
-  // The atlas itself is made when the first glyph is drawn: many fonts are
-  // loaded and never used.
+  while (side < LargestAtlasSide && static_cast<long>(side) * side < 224L * cell * cell) side *= 2;
   f.atlasSide = side;
   f.live = true;
   return true;
 }
 
+void DropTexture(FontEntry& f) {
+  if (!f.tex) return;
+  FlushBatch();
+  Unmade(f.tex);
+  SDL_DestroyTexture(f.tex);
+  f.tex = nullptr;
+}
+
 void CloseFace(FontEntry& f) {
-  if (f.tex) {
-    FlushBatch();
-    Unmade(f.tex);
-    SDL_DestroyTexture(f.tex);
-  }
+  DropTexture(f);
   f.FreeMemory();
   static_cast<FontFields&>(f) = FontFields();
 }
@@ -141,13 +167,67 @@ FontEntry* FontOf(plat::FontId id) {
     DefaultTried = true;
     for (const char* path : DefaultFontPaths) {
       std::string bytes;
-      if (plat::ReadFile(path, bytes) && OpenFace(DefaultFont, std::move(bytes), DefaultFontSize)) break;
+      if (plat::ReadFile(path, bytes) &&
+          OpenFace(DefaultFont, std::make_shared<const std::string>(std::move(bytes)), DefaultFontSize))
+        break;
     }
   }
   return DefaultFont.live ? &DefaultFont : nullptr;
 }
 
-// Renders a character once and keeps it in the font's atlas.
+// Renders a character into the face's glyph slot; false when it has no
+// picture to draw.
+bool RenderGlyph(FontEntry& f, unsigned char ch) {
+  if (ch < 32 || FT_Load_Char(f.face, ch, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) return false;
+  const FT_Bitmap& b = f.face->glyph->bitmap;
+  return b.width > 0 && b.rows > 0 && b.pixel_mode == FT_PIXEL_MODE_GRAY;
+}
+
+// Finds the glyph a place at the pen, row by row, and makes the texture
+// taller when the row reaches below it. The texture that was too short may
+// still be named by text drawn this frame: it goes once no frame needs it,
+// and the taller one is made when text is next drawn. False when the atlas
+// is full: the glyph is not drawn.
+bool Pack(FontEntry& f, Glyph& g) {
+  if (f.atlasW == 0) {
+    f.atlasW = f.atlasSide;
+    f.atlasH = std::min(SmallestAtlasHeight, f.atlasSide);
+  }
+  if (f.penX + g.w + 1 > f.atlasW) {
+    f.penX = 1;
+    f.penY += f.rowH + 1;
+    f.rowH = 0;
+  }
+  if (f.penY + g.h + 1 > f.atlasSide || g.w + 2 > f.atlasW) return false;
+  g.ax = f.penX;
+  g.ay = f.penY;
+  f.penX += g.w + 1;
+  if (g.h > f.rowH) f.rowH = g.h;
+  if (f.penY + g.h + 1 > f.atlasH) {
+    while (f.penY + g.h + 1 > f.atlasH) f.atlasH *= 2;
+    if (f.tex) Retire(f.tex);
+    f.tex = nullptr;
+  }
+  return true;
+}
+
+// Puts the glyph just rendered into the face's slot at its place in the
+// atlas texture, as white with the coverage for alpha.
+void Upload(FontEntry& f, const Glyph& g) {
+  const FT_Bitmap& b = f.face->glyph->bitmap;
+  std::vector<Uint32> px(static_cast<std::size_t>(g.w) * g.h);
+  for (int y = 0; y < g.h; y++) {
+    const unsigned char* src = b.buffer + y * b.pitch;
+    for (int x = 0; x < g.w; x++) px[static_cast<std::size_t>(y * g.w + x)] = (Uint32{src[x]} << 24) | ClearTexel;
+  }
+  SDL_Rect r{g.ax, g.ay, g.w, g.h};
+  SDL_UpdateTexture(f.tex, &r, px.data(), g.w * 4);
+}
+
+// Renders a character and gives it a place in the atlas, and in the atlas
+// texture when there is one. Only texels that no glyph uses change, so
+// text already queued from the texture is drawn the same. Measuring text
+// places its glyphs too, as it will mostly be drawn.
 Glyph& GlyphOf(FontEntry& f, unsigned char ch) {
   Glyph& g = f.glyphs[ch];
   if (g.ready) return g;
@@ -159,46 +239,28 @@ Glyph& GlyphOf(FontEntry& f, unsigned char ch) {
   g.top = s->bitmap_top;
   g.w = static_cast<int>(s->bitmap.width);
   g.h = static_cast<int>(s->bitmap.rows);
-  if (g.w <= 0 || g.h <= 0 || s->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return g;
-  if (!f.atlas) {
-    f.atlas = SDL_CreateRGBSurfaceWithFormat(0, f.atlasSide, f.atlasSide, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!f.atlas) return g;
-    SDL_FillRect(f.atlas, nullptr, 0x00FFFFFFu);
-  }
-  if (f.penX + g.w + 1 > f.atlas->w) {
-    f.penX = 1;
-    f.penY += f.rowH + 1;
-    f.rowH = 0;
-  }
-  if (f.penY + g.h + 1 > f.atlas->h || g.w + 2 > f.atlas->w) return g;  // atlas full: not drawn
-  g.ax = f.penX;
-  g.ay = f.penY;
-  for (int y = 0; y < g.h; y++) {
-    const unsigned char* src = s->bitmap.buffer + y * s->bitmap.pitch;
-    Uint32* dst = reinterpret_cast<Uint32*>(static_cast<Uint8*>(f.atlas->pixels) + (g.ay + y) * f.atlas->pitch) + g.ax;
-    for (int x = 0; x < g.w; x++) dst[x] = (static_cast<Uint32>(src[x]) << 24) | 0x00FFFFFFu;
-  }
+  if (g.w <= 0 || g.h <= 0 || s->bitmap.pixel_mode != FT_PIXEL_MODE_GRAY || !Pack(f, g)) return g;
   g.placed = true;
-  f.penX += g.w + 1;
-  if (g.h > f.rowH) f.rowH = g.h;
-  f.dirty = true;
+  if (f.tex) Upload(f, g);
   return g;
 }
 
+// The atlas texture, made when missing from every glyph placed so far.
 SDL_Texture* AtlasTexture(FontEntry& f) {
-  if (!Ren || !f.atlas) return nullptr;
-  if (!f.tex) {
-    f.tex = SDL_CreateTexture(Ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, f.atlas->w, f.atlas->h);
-    if (!f.tex) return nullptr;
-    Made(f.tex);
-    SDL_SetTextureScaleMode(f.tex, SDL_ScaleModeLinear);
-    f.dirty = true;
+  if (!Ren || f.atlasW == 0) return nullptr;
+  if (f.tex) return f.tex;
+  f.tex = SDL_CreateTexture(Ren, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, f.atlasW, f.atlasH);
+  if (!f.tex) return nullptr;
+  Made(f.tex);
+  SDL_SetTextureScaleMode(f.tex, SDL_ScaleModeLinear);
+  std::vector<Uint32> clear(static_cast<std::size_t>(f.atlasW) * ClearRows, ClearTexel);
+  for (int y = 0; y < f.atlasH; y += ClearRows) {
+    SDL_Rect r{0, y, f.atlasW, std::min(ClearRows, f.atlasH - y)};
+    SDL_UpdateTexture(f.tex, &r, clear.data(), f.atlasW * 4);
   }
-  if (f.dirty) {
-    // Glyphs queued earlier from this texture must be drawn before it changes.
-    FlushBatch();
-    SDL_UpdateTexture(f.tex, nullptr, f.atlas->pixels, f.atlas->pitch);
-    f.dirty = false;
+  for (int ch = 0; ch < 256; ch++) {
+    const Glyph& g = f.glyphs[ch];
+    if (g.placed && RenderGlyph(f, static_cast<unsigned char>(ch))) Upload(f, g);
   }
   return f.tex;
 }
@@ -233,7 +295,7 @@ FontId LoadFont(const std::string& path, int pixelSize) {
   std::string bytes;
   if (!plat::ReadFile(path, bytes)) return 0;
   auto f = std::make_unique<FontEntry>();
-  if (!OpenFace(*f, std::move(bytes), pixelSize)) return 0;
+  if (!OpenFace(*f, SharedBytes(std::move(bytes)), pixelSize)) return 0;
   Fonts.push_back(std::move(f));
   return static_cast<FontId>(Fonts.size());
 }
@@ -269,11 +331,11 @@ void DrawText(float x, float y, const std::string& text) {
   if (TextWatch && !text.empty())
     TextWatch(x, y, static_cast<float>(TextWidth(text) - f->margin) * ScaleX, static_cast<float>(f->height) * ScaleY,
               Rotation, text);
-  // Render every glyph first, so the atlas is complete before it is used.
+  // Place every glyph first, so the atlas has its size for the whole text.
   for (unsigned char ch : text) GlyphOf(*f, ch);
   SDL_Texture* tex = AtlasTexture(*f);
   if (!tex) return;
-  float iw = 1.0f / f->atlas->w, ih = 1.0f / f->atlas->h;
+  float iw = 1.0f / f->atlasW, ih = 1.0f / f->atlasH;
   int pen = 0;
   for (unsigned char ch : text) {
     const Glyph& g = f->glyphs[ch];

@@ -82,6 +82,10 @@ void ForgetFonts();
 enum class TextureKind { Plain, Opaque };
 void Made(SDL_Texture* tex, TextureKind kind = TextureKind::Plain);
 void Unmade(SDL_Texture* tex);
+// A texture replaced while text or pictures queued this frame, or the frame
+// on screen that may be drawn again, can still name it: it is destroyed
+// once the frame on screen no longer does.
+void Retire(SDL_Texture* tex);
 // Starts a renderer's first frame: nothing gathered, nothing on screen.
 void StartFrames(bool copyImages);
 // Forgets the textures and the batch, when the renderer goes.
