@@ -105,6 +105,7 @@ void Reset() {
   RotSin = 0.0f;
   MidHandle = false;
   SkipInvisible = false;
+  ScreenFormat = SDL_PIXELFORMAT_ARGB8888;
   CanvasesAllowed = true;
   RepeatsSkipped = true;
 }
