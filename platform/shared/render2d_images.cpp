@@ -179,7 +179,8 @@ ImageId ImageFromPixels(const std::vector<std::uint32_t>& pixels, int width, int
   for (std::uint32_t& p : px) p |= 0xFF000000u;
   // In the screen's own format, SDL's software renderer draws the picture
   // (the pause menu's frozen frame, turned, as triangles) by plain copying
-  // rather than converting every texel: twice as fast, the same pixels.
+  // rather than converting every texel (about 3 ms of the menu's frame at
+  // 800x600), with the same pixels.
   // Pictures loaded from files keep ARGB8888 even when opaque: a smoothed
   // picture turned by one copy (how small ones go there) lands differently
   // from a source in the screen's format.
