@@ -146,6 +146,15 @@ PauseChoice PauseMenu() {
     EndFrame(1);
     if (plat::KeyDown(key::Escape)) result = m == 1 ? PauseQuit : PauseContinue;
   }
+  // The rest of the game frame the menu opened in, and the end screen that
+  // repeats it after Quit, stand over the game's own picture again, not
+  // over the menu's last one.
+  plat::Cls();
+  ResetDrawState();
+  if (plat::ImageWidth(frozen) == 0) frozen = FrozenImage(frozenPixels, frozenW, frozenH);
+  if (frozenW > 0 && frozenH > 0) SetDrawScale(static_cast<float>(W) / frozenW, static_cast<float>(H) / frozenH);
+  plat::DrawImage(frozen, W / 2, H / 2, 0);
+  SetDrawScale(1, 1);
   plat::FreeImage(frozen);
 
   // The game's randomness must not repeat the scatter's sequence.

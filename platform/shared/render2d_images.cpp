@@ -126,8 +126,9 @@ void FreeImage(ImageId image) {
   if (!e) return;
   if (image == DrawingInto) EndCanvas();
   FlushBatch();
-  Unmade(e->tex);
-  SDL_DestroyTexture(e->tex);
+  // The frame being drawn, or the one on screen that a repeat draws again,
+  // may still name the texture: it goes once no frame on screen does.
+  Retire(e->tex);
   *e = ImageEntry();
 }
 

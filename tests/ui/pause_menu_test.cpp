@@ -248,4 +248,32 @@ TEST_F(PauseTest, QuitEndsTheGameWithAQuitRecord) {
   EXPECT_EQ(LocalScores.front().Name, "Quitter");
 }
 
+// "Game Over" after Quit stands over the game's own last picture, with its
+// air bar, not over the menu's spinning copy of it.
+TEST_F(PauseTest, TheEndScreenAfterQuitShowsTheGame) {
+  // A display smaller than the virtual screen: the picture is put back at
+  // the whole screen's size.
+  plat::CloseDisplay();
+  ASSERT_TRUE(plat::OpenDisplay(800, 600, 0, 60, 0));
+  plat::SetVirtualResolution(W, H);
+  ResetSfxTables();
+  plat::SetAutoMidHandle(true);
+  TileSheet = plat::LoadAnimImage("gfxa.png", 128, 128, 0, 16, plat::ImageMasked);
+  FlameSheet = plat::LoadAnimImage("flames.png", 128, 128, 0, 16, plat::ImageMasked);
+  sb.Write(GameFolder() + "level.dat", LevelFile({BoxLevel({{1, "1200000000000001"}})}));
+  PauseState = PauseGameRunning;
+  EscapeAfter(3);
+  headless::AtFrame(6, [] { headless::TapKey(key::Up); });
+  std::uint32_t airBar = 0;
+  // Well inside the end screen's wait: the picture on show then.
+  headless::AtFrame(9, [&] {
+    headless::TapKey(key::Space);
+    headless::AtMs(headless::ClockMs() + 700, [&] { airBar = headless::PixelAt(300, static_cast<float>(H - 12)); });
+  });
+  headless::AtFrame(25, [] { headless::TapKey(key::Return); });
+  PlayGame();
+  ASSERT_EQ(EndReason, EndQuit);
+  EXPECT_EQ(airBar, 0xFFFF00u) << std::hex << airBar;
+}
+
 }  // namespace
