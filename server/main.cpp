@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
         return 2;
       }
       if (option->set) option->set(http, value);
-      else if (arg == "--hash-memory") service.hashMemory = static_cast<std::size_t>(value) << 20;
+      else if (arg == "--hash-memory") service.hashing.memory = static_cast<std::size_t>(value) << 20;
       else dbConnections = static_cast<int>(value);
     } else if (arg == "--address" && hasValue) {
       http.address = argv[++i];

@@ -21,7 +21,6 @@ namespace {
 constexpr const char* SchemaLockSql = "SELECT pg_advisory_xact_lock(2617181522)";
 constexpr const char* VersionTable = "CREATE TABLE IF NOT EXISTS schema_version(version integer NOT NULL)";
 constexpr const char* ReadVersionSql = "SELECT coalesce(max(version), 0) FROM schema_version";
-constexpr const char* SetVersionSql = "DELETE FROM schema_version; INSERT INTO schema_version(version) VALUES(%d)";
 // The schema, one step per version: Migrations[n] brings version n to n + 1.
 // Names are bytes as the game sends them (not always UTF-8), so bytea.
 constexpr const char* Migrations[SchemaVersion] = {
@@ -278,19 +277,8 @@ class PostgresStore : public Store {
       if (r.Ok() && PQntuples(r.r) == 1) version = static_cast<int>(ParseInt(PQgetvalue(r.r, 0, 0)));
       else error = PQerrorMessage(conn);
     }
-    bool ok = version >= 0;
-    if (ok && !SchemaRefusal(version).empty()) {
-      error = SchemaRefusal(version);
-      ok = false;
-    }
-    for (int v = version; ok && v < SchemaVersion; v++) {
-      char set[128];
-      std::snprintf(set, sizeof set, SetVersionSql, v + 1);
-      ok = Command(conn, Migrations[v], error) && Command(conn, set, error);
-    }
-    std::string ignored;
-    if (!ok) Command(conn, "ROLLBACK", ignored);
-    return ok && Command(conn, "COMMIT", error);
+    return FinishMigration(version, Migrations,
+                           [conn](const char* sql, std::string& e) { return Command(conn, sql, e); }, error);
   }
 
   // Runs a prepared statement on the connection and hands its result to

@@ -236,8 +236,7 @@ bool ParseSubmission(const std::string& line, Scores& r) {
 ScoreService::ScoreService(Store& store, const ServiceConfig& config)
     : store_(store),
       motd_(CleanMotd(config.motd)),
-      passwords_(HashingConfig{config.hashOps, config.hashMemory, config.hashThreads, config.hashQueue,
-                               config.hashPerAddress, config.hashWaitMs}),
+      passwords_(config.hashing),
       logins_(config.loginBurst, config.loginPerSecond),
       submissions_(config.submitBurst, config.submitPerSecond),
       accountGuesses_(config.accountBurst, config.accountPerSecond),

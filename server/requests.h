@@ -32,15 +32,9 @@ struct Reply {
 struct ServiceConfig {
   // Lines of the message of the day, as given (see CleanMotd).
   std::string motd;
-  // Argon2id costs: about 70 ms on a current core with these defaults.
-  unsigned long long hashOps = 2;
-  std::size_t hashMemory = 64u << 20;
-  // Hashes at once (0: one per core); log-ins that may wait for one, in
-  // all and per address, and for how long.
-  unsigned hashThreads = 0;
-  std::size_t hashQueue = 64;
-  std::size_t hashPerAddress = 2;
-  int hashWaitMs = 5000;
+  // Argon2id's costs (about 70 ms on a current core with the defaults),
+  // hashes at once, and the log-ins that may wait for one.
+  HashingConfig hashing;
   // Per address: log-ins may come in a burst of 5, then one every 2
   // seconds; submissions in a burst of 40, then 20 a second. A wrong
   // password in a submission (and a submission that needs a hash) counts

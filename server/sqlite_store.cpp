@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -38,7 +37,6 @@ constexpr const char* Migrations[SchemaVersion] = {
 };
 
 constexpr const char* ReadVersionSql = "SELECT max(version) FROM schema_version";
-constexpr const char* SetVersionSql = "DELETE FROM schema_version; INSERT INTO schema_version(version) VALUES(%d)";
 constexpr const char* FindAccountSql = "SELECT hash FROM accounts WHERE name = ?1";
 constexpr const char* AddAccountSql =
     "INSERT OR IGNORE INTO accounts(name, hash, created) VALUES(?1, ?2, strftime('%s','now'))";
@@ -104,19 +102,8 @@ bool Migrate(sqlite3* db, std::string& error) {
   else if (error.empty())
     error = sqlite3_errmsg(db);
   sqlite3_finalize(st);
-  bool ok = version >= 0;
-  if (ok && !SchemaRefusal(version).empty()) {
-    error = SchemaRefusal(version);
-    ok = false;
-  }
-  for (int v = version; ok && v < SchemaVersion; v++) {
-    char set[128];
-    std::snprintf(set, sizeof set, SetVersionSql, v + 1);
-    ok = Exec(db, Migrations[v], error) && Exec(db, set, error);
-  }
-  std::string ignored;
-  if (!ok) Exec(db, "ROLLBACK", ignored);
-  return ok && Exec(db, "COMMIT", error);
+  return FinishMigration(version, Migrations, [db](const char* sql, std::string& e) { return Exec(db, sql, e); },
+                         error);
 }
 
 class SqliteStore : public Store {

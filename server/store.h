@@ -5,6 +5,7 @@
 // PostgreSQL database (postgres_store.h) that several servers can share.
 // Both keep a schema version in the database, create or bring the schema
 // up to date at start, and refuse a database of a newer version.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,9 +17,16 @@ namespace server {
 // The version of the tables this program reads and writes.
 constexpr int SchemaVersion = 1;
 
-// Empty when a database at this schema version can be served (as it is, or
-// brought up to date); else why not, for the log.
-std::string SchemaRefusal(int version);
+// One statement run inside a migration's transaction by a back end; false,
+// with error set, when it failed.
+using RunSql = std::function<bool(const char* sql, std::string& error)>;
+// The part of a migration both back ends share. The caller has begun the
+// transaction and read the version the database holds (-1 when it could
+// not, with error set). A newer version than SchemaVersion is refused;
+// otherwise migrations[version] .. migrations[SchemaVersion - 1] run, each
+// followed by its new version row, and the transaction commits. On any
+// failure it is rolled back and error says why.
+bool FinishMigration(int version, const char* const migrations[], const RunSql& run, std::string& error);
 
 // A record as stored, with the account it came from.
 struct StoredRecord {

@@ -22,8 +22,8 @@ struct Service {
   static server::ServiceConfig Config() {
     server::ServiceConfig c;
     c.motd = "Fuzz";
-    c.hashOps = 1;
-    c.hashMemory = 8192;
+    c.hashing.ops = 1;
+    c.hashing.memory = 8192;
     c.loginBurst = c.submitBurst = 1e12;
     return c;
   }

@@ -186,7 +186,7 @@ TEST_P(ServerRace, RegistrationRaceMakesOneAccountThatKeepsItsOwnersPassword) {
   server::ServiceConfig config = ServerFixture::Cheap();
   // A hash slow enough that both log-ins look the name up before either
   // has stored it.
-  config.hashMemory = 4u << 20;
+  config.hashing.memory = 4u << 20;
   config.loginBurst = 1000;
   LoopbackServer s({}, config, GetParam());
   ASSERT_TRUE(s.http);
@@ -226,9 +226,9 @@ TEST_P(ServerRace, RegistrationRaceMakesOneAccountThatKeepsItsOwnersPassword) {
 TEST(ServerHttp, AnOverloadedHasherClosesWithoutAReply) {
   server::ServiceConfig config = ServerFixture::Cheap();
   // One hash at a time, nobody may wait for it, and it takes a while.
-  config.hashThreads = 1;
-  config.hashQueue = 0;
-  config.hashMemory = 32u << 20;
+  config.hashing.threads = 1;
+  config.hashing.queue = 0;
+  config.hashing.memory = 32u << 20;
   config.loginBurst = 1000;
   LoopbackServer s({}, config);
   ASSERT_TRUE(s.http);

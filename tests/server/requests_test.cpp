@@ -256,7 +256,7 @@ TEST_P(ServerRequests, GuessesFromManyAddressesMeetTheAccountsLimit) {
 TEST(ServerHasher, AQueueOfHashesCannotStarveAPlayersLogIn) {
   server::ServiceConfig config = ServerFixture::Cheap();
   // Hashes slow enough for the hasher, not the disk, to be what they wait for.
-  config.hashMemory = 8u << 20;
+  config.hashing.memory = 8u << 20;
   config.loginBurst = 1e9;
   config.loginPerSecond = 1e9;
   ServerFixture f(config);

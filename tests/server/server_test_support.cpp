@@ -140,8 +140,8 @@ ServerFixture::~ServerFixture() {
 server::ServiceConfig ServerFixture::Cheap() {
   server::ServiceConfig c;
   c.motd = "Hello\nsecond line";
-  c.hashOps = 1;
-  c.hashMemory = 8192;
+  c.hashing.ops = 1;
+  c.hashing.memory = 8192;
   return c;
 }
 
