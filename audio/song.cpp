@@ -56,18 +56,16 @@ std::string Without(const std::string& text, char drop) {
 SongFileRead ReadSongFile(const std::string& path) {
   std::string text;
   SongFileRead outcome = SongFileRead::Missing;
-  if (plat::FileType(path) == 1) {
-    // The size is checked before the file is read.
-    switch (plat::ReadFileWithin(path, MaxSongFileBytes, text)) {
-      case plat::ReadOutcome::Read: outcome = SongFileRead::Read; break;
-      case plat::ReadOutcome::TooLarge: outcome = SongFileRead::TooLarge; break;
-      case plat::ReadOutcome::Missing: outcome = SongFileRead::Missing; break;
-      case plat::ReadOutcome::Failed: outcome = SongFileRead::Unreadable; break;
-    }
-  } else if (plat::FileType(path) == 2) {
-    outcome = SongFileRead::Unreadable;
+  // The size is checked before the file is read; text stays empty unless
+  // it was read whole.
+  switch (plat::ReadFileWithin(path, MaxSongFileBytes, text)) {
+    case plat::ReadOutcome::Read: outcome = SongFileRead::Read; break;
+    case plat::ReadOutcome::TooLarge: outcome = SongFileRead::TooLarge; break;
+    case plat::ReadOutcome::Missing:
+      outcome = plat::FileType(path) == 2 ? SongFileRead::Unreadable : SongFileRead::Missing;
+      break;
+    case plat::ReadOutcome::Failed: outcome = SongFileRead::Unreadable; break;
   }
-  if (outcome != SongFileRead::Read) text.clear();
   // The counts are cleared even when there is no file.
   ReadSongText(text);
   return outcome;

@@ -119,8 +119,7 @@ std::string ScoreFileText() {
 int MergeSavedScores() {
   const std::string path = GamePath(ScoreFileName);
   std::string data;
-  if (plat::FileType(path) != 1 || plat::ReadFileWithin(path, MaxScoreFileBytes, data) != plat::ReadOutcome::Read)
-    return 0;
+  if (plat::ReadFileWithin(path, MaxScoreFileBytes, data) != plat::ReadOutcome::Read) return 0;
   std::set<std::string> ours;
   for (const Scores& r : LocalScores) ours.insert(RecordKey(r));
   int kept = 0;
@@ -149,7 +148,10 @@ bool SaveScores() {
   // disk mid-write leaves the previous scores in place.
   const bool saved = plat::WriteFileAtomic(path, ScoreFileText());
   plat::Unlock(lock);
-  if (!saved) return false;
+  if (!saved) {
+    LogLine("Scores not saved : " + path);
+    return false;
+  }
   for (const Scores& r : LocalScores)
     if (r.GameMode >= 0) KnownRecords.insert(RecordKey(r));
   return true;

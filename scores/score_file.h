@@ -32,7 +32,8 @@ int LoadScores();
 // The same from the file's bytes.
 int ReadScoreText(const std::string& data);
 // Writes the account and LocalScores to the score file of the current
-// folder; false (with the old file untouched) when it could not be written.
+// folder; false (with the old file untouched, and a log line saying so)
+// when it could not be written.
 // Records another game on the same data tree saved there since this run
 // last read or wrote the file are first added to LocalScores, so two games
 // running at once never lose each other's scores.

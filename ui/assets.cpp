@@ -151,7 +151,7 @@ void LoadCommonObjects() {
   // first; rereading would otherwise throw them away.
   // A failure is logged only: each game's save at its end has told the
   // player already.
-  if (reopening && !SaveScores()) LogLine("Scores not saved : " + GamePath(ScoreFileName));
+  if (reopening) SaveScores();
   LoadScores();
 }
 

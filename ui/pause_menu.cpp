@@ -90,6 +90,10 @@ PauseChoice PauseMenu() {
   const std::vector<std::uint32_t> frozenPixels = plat::ReadBackBuffer();
   const int frozenW = plat::BackBufferWidth(), frozenH = plat::BackBufferHeight();
   plat::ImageId frozen = FrozenImage(frozenPixels, frozenW, frozenH);
+  auto drawFrozen = [&] {
+    if (plat::ImageWidth(frozen) == 0) frozen = FrozenImage(frozenPixels, frozenW, frozenH);
+    plat::DrawImage(frozen, W / 2, H / 2, 0);
+  };
 
   float rot = 0, t = 0;
   int m = 0, result = 0;
@@ -105,8 +109,7 @@ PauseChoice PauseMenu() {
     SetDrawRotation(rot);
     plat::SetFont(SystemFonts[7]);
     SetDrawColour(255, 255, 255);
-    if (plat::ImageWidth(frozen) == 0) frozen = FrozenImage(frozenPixels, frozenW, frozenH);
-    plat::DrawImage(frozen, W / 2, H / 2, 0);
+    drawFrozen();
 
     plat::SeedRnd(TitleSeed);
     DrawTitles(1, 140, rot);
@@ -151,9 +154,8 @@ PauseChoice PauseMenu() {
   // over the menu's last one.
   plat::Cls();
   ResetDrawState();
-  if (plat::ImageWidth(frozen) == 0) frozen = FrozenImage(frozenPixels, frozenW, frozenH);
   if (frozenW > 0 && frozenH > 0) SetDrawScale(static_cast<float>(W) / frozenW, static_cast<float>(H) / frozenH);
-  plat::DrawImage(frozen, W / 2, H / 2, 0);
+  drawFrozen();
   SetDrawScale(1, 1);
   plat::FreeImage(frozen);
 

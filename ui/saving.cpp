@@ -1,7 +1,5 @@
 #include "ui/saving.h"
 
-#include "base/data_folders.h"
-#include "base/log.h"
 #include "config/setup_file.h"
 #include "scores/score_file.h"
 #include "ui/notices.h"
@@ -14,7 +12,6 @@ bool SaveSetupTelling() {
 
 bool SaveScoresTelling() {
   if (SaveScores()) return true;
-  LogLine("Scores not saved : " + GamePath(ScoreFileName));
   ShowNotice("Scores not saved", 1);
   return false;
 }

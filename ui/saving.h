@@ -5,6 +5,5 @@
 
 // SaveSetup, with the notice "Settings not saved" when it fails.
 bool SaveSetupTelling();
-// SaveScores, logged with the file's path and shown as the notice "Scores
-// not saved" when it fails.
+// SaveScores, with the notice "Scores not saved" when it fails.
 bool SaveScoresTelling();
